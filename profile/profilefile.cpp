@@ -1,14 +1,18 @@
 #include "profilefile.h"
 
 #include "cp932.h"
+#include "derivation.h"
 #include "fileprobe.h"
 #include "filefault.h"
 #include "savedevice.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -117,37 +121,205 @@ private:
     bool armed_ = true;
 };
 
-} // namespace
+// What a file's bytes are. The format is code page 932; the others are what an editor
+// elsewhere may have saved the file as, read as what they are.
+enum class Encoding { Cp932, Utf8, Utf8Mark, Utf16LE, Utf16BE };
 
-QString profileFileName()
+bool hasUtf8Mark(QByteArrayView b)
 {
-    return QStringLiteral("NAME.txt");
+    return b.size() >= 3 && uchar(b[0]) == 0xEF && uchar(b[1]) == 0xBB && uchar(b[2]) == 0xBF;
 }
 
-void parseProfile(QByteArrayView bytes, const std::function<void(int, const QString &)> &setSlot)
+bool hasUtf16Mark(QByteArrayView b, bool bigEndian)
 {
-    const char *const data = bytes.data();
-    const qsizetype size = bytes.size();
+    return b.size() >= 2 && uchar(b[0]) == (bigEndian ? 0xFE : 0xFF) && uchar(b[1]) == (bigEndian ? 0xFF : 0xFE);
+}
+
+// The length of the well-formed UTF-8 sequence at `p`, or 0.
+qsizetype utf8Sequence(const unsigned char *p, qsizetype left)
+{
+    const unsigned char b = p[0];
+    if (b < 0x80)
+        return 1;
+    qsizetype n = 0;
+    unsigned char lo = 0x80, hi = 0xBF; // the second byte's range
+    if (b >= 0xC2 && b <= 0xDF)
+        n = 2;
+    else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3;
+        if (b == 0xE0)
+            lo = 0xA0;
+        else if (b == 0xED) // no surrogates
+            hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4;
+        if (b == 0xF0)
+            lo = 0x90;
+        else if (b == 0xF4)
+            hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (left < n || p[1] < lo || p[1] > hi)
+        return 0;
+    for (qsizetype i = 2; i < n; ++i)
+        if (p[i] < 0x80 || p[i] > 0xBF)
+            return 0;
+    return n;
+}
+
+// Well-formed UTF-8 with at least one character beyond ASCII.
+bool isUtf8BeyondAscii(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    bool beyond = false;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const qsizetype n = utf8Sequence(p + i, bytes.size() - i);
+        if (n == 0)
+            return false;
+        beyond = beyond || n > 1;
+        i += n;
+    }
+    return beyond;
+}
+
+// Any byte sequence that is not UTF-8 reads as ・, as one that is not code page 932 does.
+QString decodeUtf8(const unsigned char *p, qsizetype size)
+{
+    QString text;
+    qsizetype run = 0; // start of the well-formed stretch not yet taken
+    for (qsizetype i = 0; i < size;) {
+        const qsizetype n = utf8Sequence(p + i, size - i);
+        if (n > 0) {
+            i += n;
+            continue;
+        }
+        text += QString::fromUtf8(reinterpret_cast<const char *>(p + run), i - run);
+        text += QChar(cp932::InvalidMark);
+        run = ++i;
+    }
+    text += QString::fromUtf8(reinterpret_cast<const char *>(p + run), size - run);
+    return text;
+}
+
+// The code units after the byte-order mark; an odd last byte is a unit of its own, ・.
+std::u16string utf16Units(QByteArrayView bytes, bool bigEndian)
+{
+    std::u16string units;
+    units.reserve(size_t(bytes.size() / 2));
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    qsizetype i = 2;
+    for (; i + 1 < bytes.size(); i += 2)
+        units += bigEndian ? char16_t(p[i] << 8 | p[i + 1]) : char16_t(p[i + 1] << 8 | p[i]);
+    if (i < bytes.size())
+        units += cp932::InvalidMark;
+    return units;
+}
+
+// A lone surrogate reads as ・.
+QString decodeUtf16(const char16_t *p, qsizetype size)
+{
+    QString text(reinterpret_cast<const QChar *>(p), size);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (text.at(i).isSurrogate())
+            text[i] = QChar(cp932::InvalidMark);
+    }
+    return text;
+}
+
+// Hands the header-less lines over as they come; 62 when they end early. A line ends at a
+// CR, or a CR LF; a lone LF stays in the line's text, since that is how the writer keeps a
+// value's line breaks. Only a text with no CR at all but with LFs, which the writer never
+// makes, is an LF-ended copy of the format (a Linux editor's, git's), and ends lines at LFs.
+template <typename Unit, typename Take>
+void splitLines(const Unit *data, qsizetype size, Take take)
+{
+    const bool lfEnded = std::find(data, data + size, Unit('\r')) == data + size
+        && std::find(data, data + size, Unit('\n')) != data + size;
+    const Unit lineEnd = lfEnded ? Unit('\n') : Unit('\r');
     qsizetype pos = 0;
     for (int line = 0; line < LineCount; ++line) {
         if (pos >= size)
-            throw Failure{err::InputPastEnd, QStringLiteral("ファイルにこれ以上データがありません。")};
-        qsizetype end = pos;
-        while (end < size && data[end] != '\r')
-            ++end;
-        const QByteArrayView text(data + pos, end - pos);
+            throw Failure{err::InputPastEnd, QStringLiteral("ファイルにこれ以上データがありません。"
+                                                            "内容更新で保存するときは、今のファイルを"
+                                                            "名前の後ろに ~ を付けて同じフォルダーに残します。")};
+        const qsizetype end = qsizetype(std::find(data + pos, data + size, lineEnd) - data);
+        const Unit *const text = data + pos;
+        const qsizetype length = end - pos;
         pos = end;
-        if (pos < size) { // the CR, and an LF right after it
+        if (pos < size) { // the line end, and an LF right after a CR
             ++pos;
-            if (pos < size && data[pos] == '\n')
+            if (!lfEnded && pos < size && data[pos] == Unit('\n'))
                 ++pos;
         }
         if (line > 0)
-            setSlot(line - 1, cp932::decode(text));
+            take(line - 1, text, length);
     }
 }
 
-void readProfile(const QString &path, const std::function<void(int, const QString &)> &setSlot)
+// What the program writes for `values` read from a file, or empty when it writes nothing
+// (a value the format cannot hold).
+QByteArray writtenFor(const Record &values)
+{
+    try {
+        return encodeProfile(values);
+    } catch (const Failure &) {
+        return QByteArray();
+    }
+}
+
+// The file is what the program writes: exactly, or cut after the last line's CR, where
+// the reader stops.
+bool sameAsWritten(QByteArrayView bytes, const QByteArray &written)
+{
+    return !written.isEmpty()
+        && (written == bytes
+            || (bytes.endsWith('\r') && written.size() == bytes.size() + 1 && written.startsWith(bytes)));
+}
+
+// A file of the format read as code page 932: the values, or nothing when it ends early.
+std::optional<Record> cp932Values(QByteArrayView bytes)
+{
+    Record values;
+    try {
+        splitLines(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size(),
+                   [&](int slot, const unsigned char *text, qsizetype n) {
+                       values[std::size_t(slot)] = cp932::decode(QByteArrayView(text, n));
+                   });
+    } catch (const Failure &) {
+        return std::nullopt;
+    }
+    return values;
+}
+
+// Code page 932 text of kanji or kana is almost never well-formed UTF-8, while Japanese
+// UTF-8 is often well-formed code page 932 (山田 reads as 螻ｱ逕ｰ). So a file that is
+// well-formed UTF-8 beyond ASCII is UTF-8, unless it is exactly the file the program writes
+// for its code page 932 reading, derived values and all: every file the program wrote reads
+// as it always did.
+Encoding encodingOf(QByteArrayView bytes)
+{
+    if (hasUtf8Mark(bytes))
+        return Encoding::Utf8Mark;
+    if (hasUtf16Mark(bytes, false))
+        return Encoding::Utf16LE;
+    if (hasUtf16Mark(bytes, true))
+        return Encoding::Utf16BE;
+    if (!isUtf8BeyondAscii(bytes))
+        return Encoding::Cp932;
+    const std::optional<Record> asCp932 = cp932Values(bytes);
+    if (asCp932 && sameAsWritten(bytes, writtenFor(deriveRecord(*asCp932))))
+        return Encoding::Cp932;
+    return Encoding::Utf8;
+}
+
+// How much of a file to take: the lines the reader uses, or all of it.
+enum class Extent { UsedLines, Whole };
+
+// The bytes of the file at `path`, never more than the largest file read. Throws Failure.
+QByteArray readFileBytes(const QString &path, Extent extent)
 {
     auto fail = [&](FileFault fault) { return failureFor(fault, Operation::Read, path); };
     // Looked at before it is opened: a pipe or a device by that name would hang start-up
@@ -167,42 +339,194 @@ void readProfile(const QString &path, const std::function<void(int, const QStrin
     if (state.size > MaxProfileBytes)
         throw tooLargeFile(path, state.size, MaxProfileBytes, Operation::Read);
 
-    QByteArray bytes;
-    {
-        // Nonblocking, in case a pipe took the file's place since it was looked at.
-        const Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-        if (fd.get() < 0)
+    // Nonblocking, in case a pipe took the file's place since it was looked at.
+    const Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
+        throw fail(faultFromErrno(errno));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        throw fail(faultFromErrno(errno));
+    if (!S_ISREG(st.st_mode))
+        throw fail(FileFault::NotAFile);
+    // Only the first 58 lines are ever used: stop at the CR that ends the last of them,
+    // and never take in more than the largest file read. A file without 58 CRs is read to
+    // its end, since whether it has a CR at all decides where its lines end; so is a
+    // UTF-16 one, whose CRs are not single bytes.
+    QByteArray bytes(MaxProfileBytes + 1, Qt::Uninitialized);
+    qsizetype kept = 0;
+    qsizetype counted = 0;
+    int lineEnds = 0;
+    bool utf16 = false;
+    while (lineEnds < LineCount && kept < bytes.size()) {
+        const size_t room = size_t(std::min<qsizetype>(64 * 1024, bytes.size() - kept));
+        const ssize_t n = ::read(fd.get(), bytes.data() + kept, room);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
             throw fail(faultFromErrno(errno));
-        struct stat st {};
-        if (::fstat(fd.get(), &st) != 0)
-            throw fail(faultFromErrno(errno));
-        if (!S_ISREG(st.st_mode))
-            throw fail(FileFault::NotAFile);
-        // Only the first 58 lines are ever used: stop at the CR that ends the last of
-        // them, and never take in more than the largest file read.
-        bytes.resize(MaxProfileBytes + 1);
-        qsizetype kept = 0;
-        int lineEnds = 0;
-        while (lineEnds < LineCount && kept < bytes.size()) {
-            const size_t room = size_t(std::min<qsizetype>(64 * 1024, bytes.size() - kept));
-            const ssize_t n = ::read(fd.get(), bytes.data() + kept, room);
-            if (n < 0 && errno == EINTR)
+        if (n == 0)
+            break;
+        kept += n;
+        if (extent == Extent::Whole)
+            continue;
+        utf16 = utf16 || hasUtf16Mark(QByteArrayView(bytes.constData(), kept), false)
+            || hasUtf16Mark(QByteArrayView(bytes.constData(), kept), true);
+        while (!utf16 && counted < kept && lineEnds < LineCount)
+            if (bytes.at(counted++) == '\r')
+                ++lineEnds;
+        if (lineEnds == LineCount)
+            kept = counted;
+    }
+    // It grew past the limit after it was looked at.
+    if (lineEnds < LineCount && kept > MaxProfileBytes)
+        throw tooLargeFile(path, ::fstat(fd.get(), &st) == 0 ? qint64(st.st_size) : kept, MaxProfileBytes,
+                           Operation::Read);
+    bytes.truncate(kept);
+    return bytes;
+}
+
+// Puts the change of names in `folder` on the disk. A folder that may be written but not
+// read cannot be opened for that; the save goes on, as the save device's does.
+bool syncFolder(const QByteArray &folder)
+{
+    const Descriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // EINVAL: a file system that cannot sync a folder.
+    return fd.get() < 0 || ::fsync(fd.get()) == 0 || errno == EINVAL;
+}
+
+// The name of the n-th backup of `target`: NAME.txt~, NAME.txt~2, NAME.txt~3 ...
+QByteArray backupName(const QByteArray &target, int n)
+{
+    return target + '~' + (n == 1 ? QByteArray() : QByteArray::number(n));
+}
+
+// Whether the file at `path` is exactly what the program writes for what the reader reads
+// from it. Anything else (read in part or not at all, another encoding, LF line ends,
+// bytes that are not code page 932, lines past the last) may hold more than the reader
+// made of it. `bytes` gets the file when it could be read.
+bool isOwnFile(const QString &path, std::optional<QByteArray> &bytes)
+{
+    try {
+        bytes = readFileBytes(path, Extent::Whole);
+        Record values;
+        parseProfile(*bytes, [&](int slot, const QString &text) { values[std::size_t(slot)] = text; });
+        return writtenFor(values) == *bytes;
+    } catch (const Failure &) {
+        return false;
+    }
+}
+
+Failure notKept(const QString &target, const Failure &why)
+{
+    return {why.number, QStringLiteral("保存できません。読み込めなかった内容を含む「%1」を、上書きする前に残しておけませんでした。")
+                                .arg(target)
+                            + why.description};
+}
+
+// Keeps the file `target` under the first free backup name, durably, before the save
+// replaces it: as a second name of the same file where the file system allows it (mode and
+// owner as they were), otherwise as a copy of `bytes` with the same mode. An earlier backup
+// is never replaced. Returns the name given. Throws Failure.
+QByteArray keepBackup(const QString &target, const std::optional<QByteArray> &bytes, unsigned mode)
+{
+    const QByteArray from = QFile::encodeName(target);
+    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
+    auto fail = [&](int e) { return notKept(target, failureFor(faultFromErrno(e), Operation::Write, target)); };
+    for (int n = 1; n < 1000; ++n) {
+        const QByteArray name = backupName(from, n);
+        if (::link(from.constData(), name.constData()) != 0) {
+            const int e = errno;
+            if (e == EEXIST)
                 continue;
-            if (n < 0)
-                throw fail(faultFromErrno(errno));
-            if (n == 0)
-                break;
-            const qsizetype end = kept + n;
-            while (kept < end && lineEnds < LineCount)
-                if (bytes.at(kept++) == '\r')
-                    ++lineEnds;
+            // A file system without hard links (a USB stick's) gets a copy.
+            if (!bytes || !(e == EPERM || e == EXDEV || e == EOPNOTSUPP || e == EMLINK || e == ENOSYS))
+                throw fail(e);
+            const Descriptor fd(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            if (fd.get() < 0 && errno == EEXIST)
+                continue;
+            bool done = fd.get() >= 0 && ::fchmod(fd.get(), mode_t(mode)) == 0;
+            struct stat old {};
+            if (done && ::stat(from.constData(), &old) == 0 && old.st_uid != ::geteuid())
+                if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
+                    // Not allowed to: the copy is the saver's, readable as the file was.
+                }
+            for (qsizetype at = 0; done && at < bytes->size();) {
+                const ssize_t w = ::write(fd.get(), bytes->constData() + at, size_t(bytes->size() - at));
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w <= 0) {
+                    if (w == 0)
+                        errno = ENOSPC;
+                    done = false;
+                    break;
+                }
+                at += w;
+            }
+            done = done && ::fsync(fd.get()) == 0;
+            if (!done) {
+                const int e2 = errno;
+                if (fd.get() >= 0)
+                    ::unlink(name.constData());
+                throw fail(e2);
+            }
         }
-        // It grew past the limit after it was looked at.
-        if (lineEnds < LineCount && kept > MaxProfileBytes)
-            throw tooLargeFile(path, ::fstat(fd.get(), &st) == 0 ? qint64(st.st_size) : kept, MaxProfileBytes,
-                               Operation::Read);
-        bytes.truncate(kept);
-    } // closed before any slot is set, so nothing a slot does can keep it open
+        if (!syncFolder(folder)) {
+            const int e = errno;
+            throw fail(e);
+        }
+        return name;
+    }
+    throw fail(EEXIST);
+}
+
+// The file at `path` as an identity, to tell whether a failed commit replaced it.
+std::optional<std::pair<dev_t, ino_t>> identity(const QByteArray &path)
+{
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0)
+        return std::nullopt;
+    return std::pair(st.st_dev, st.st_ino);
+}
+
+} // namespace
+
+QString profileFileName()
+{
+    return QStringLiteral("NAME.txt");
+}
+
+void parseProfile(QByteArrayView bytes, const std::function<void(int, const QString &)> &setSlot)
+{
+    const auto *const data = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype size = bytes.size();
+    const Encoding encoding = encodingOf(bytes);
+    switch (encoding) {
+    case Encoding::Cp932:
+        splitLines(data, size, [&](int slot, const unsigned char *text, qsizetype n) {
+            setSlot(slot, cp932::decode(QByteArrayView(text, n)));
+        });
+        return;
+    case Encoding::Utf8:
+    case Encoding::Utf8Mark: {
+        const qsizetype skip = encoding == Encoding::Utf8Mark ? 3 : 0;
+        splitLines(data + skip, size - skip,
+                   [&](int slot, const unsigned char *text, qsizetype n) { setSlot(slot, decodeUtf8(text, n)); });
+        return;
+    }
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE: {
+        const std::u16string units = utf16Units(bytes, encoding == Encoding::Utf16BE);
+        splitLines(units.data(), qsizetype(units.size()),
+                   [&](int slot, const char16_t *text, qsizetype n) { setSlot(slot, decodeUtf16(text, n)); });
+        return;
+    }
+    }
+}
+
+void readProfile(const QString &path, const std::function<void(int, const QString &)> &setSlot)
+{
+    // Closed before any slot is set, so nothing a slot does can keep it open.
+    const QByteArray bytes = readFileBytes(path, Extent::UsedLines);
     parseProfile(bytes, setSlot);
 }
 
@@ -255,10 +579,24 @@ void writeProfile(const QString &path, const Record &values, SaveDevice &device)
         throw fail();
     if (!device.sync())
         throw fail();
+    // What the reader could not take whole, or took as something else than the program
+    // writes, is kept beside the new file before it is replaced (README.md, NAME.txt).
+    QByteArray backup;
+    std::optional<std::pair<dev_t, ino_t>> replaced;
+    if (old.kind == PathState::Regular) {
+        std::optional<QByteArray> oldBytes;
+        if (!isOwnFile(path, oldBytes)) {
+            replaced = identity(QFile::encodeName(target));
+            backup = keepBackup(target, oldBytes, mode); // on failure the guard drops the new file
+        }
+    }
     guard.release();
     if (!device.commit()) {
         const FileFault fault = device.fault();
         device.cancel();
+        // Not replaced after all: the backup is a needless second copy.
+        if (!backup.isEmpty() && replaced && identity(QFile::encodeName(target)) == replaced)
+            ::unlink(backup.constData());
         throw report(fault);
     }
 }

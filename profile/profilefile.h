@@ -16,14 +16,18 @@ QString profileFileName(); // "NAME.txt"
 constexpr qint64 MaxProfileBytes = 1024 * 1024;
 
 // Reads the profile: the first line is skipped, the next 57 lines go to slots 0..56 in
-// order, each handed to setSlot as soon as it is read. Throws Failure (53 missing,
-// 62 too short, 75 not a file, 1002 larger than MaxProfileBytes, which is not read at
-// all, others for the file system).
+// order, each handed to setSlot as soon as it is read. Code page 932 with CR LF is the
+// format; a file with a UTF-8 or UTF-16 byte-order mark, or well-formed UTF-8 that is not
+// the program's own, is read as that, and one with LFs but no CR at all ends its lines at
+// the LFs (README.md, NAME.txt). Throws Failure (53 missing, 62 too short, 75 not a file,
+// 1002 larger than MaxProfileBytes, which is not read at all, others for the file system).
 void readProfile(const QString &path, const std::function<void(int slot, const QString &text)> &setSlot);
 
 // Writes "0" and the 57 values, each line ending CR LF. Every value is checked before
 // anything is written; on any failure the previous file stays whole. What the reader
-// refuses to read (not a file, too large) is not replaced. Throws Failure.
+// refuses to read (not a file, too large) is not replaced. A previous file that is not
+// exactly what the program writes for what the reader reads from it is first kept as
+// FILE~ (FILE~2, FILE~3 ... when that is taken) with its mode. Throws Failure.
 void writeProfile(const QString &path, const Record &values);
 
 class SaveDevice;
@@ -32,8 +36,8 @@ class SaveDevice;
 // one save only.
 void writeProfile(const QString &path, const Record &values, SaveDevice &device);
 
-// The reader's work on bytes already read: header skipped, lines to slots 0..56, 62 when
-// the bytes end early.
+// The reader's work on bytes already read: encoding found, header skipped, lines to
+// slots 0..56, 62 when the bytes end early.
 void parseProfile(QByteArrayView bytes, const std::function<void(int slot, const QString &text)> &setSlot);
 
 } // namespace mq

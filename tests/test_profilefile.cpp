@@ -1,3 +1,4 @@
+#include "derivation.h"
 #include "failure.h"
 #include "profilefile.h"
 #include "record.h"
@@ -299,6 +300,42 @@ std::optional<Outcome> runUnprivileged(const std::function<Outcome()> &op, QStri
     return o;
 }
 
+// The text in UTF-16 with its byte-order mark.
+QByteArray utf16(const QString &text, bool bigEndian)
+{
+    QByteArray out = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (QChar c : text) {
+        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    }
+    return out;
+}
+
+bool isUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8);
+    const QString text = decoder(bytes);
+    return !decoder.hasError();
+}
+
+// The header and the texts, each line ended by `end`.
+QString textLines(const QStringList &values, const QString &end = QStringLiteral("\r\n"))
+{
+    return QStringLiteral("0") + end + values.join(end) + end;
+}
+
+// The file's lines, header first, without their CR LF.
+QList<QByteArray> fileLines(const QByteArray &bytes)
+{
+    QList<QByteArray> l = bytes.split('\n');
+    for (QByteArray &line : l)
+        line.chop(line.endsWith('\r') ? 1 : 0);
+    if (!l.isEmpty() && l.last().isEmpty())
+        l.removeLast();
+    return l;
+}
+
 } // namespace
 
 class TestProfileFile : public QObject
@@ -412,6 +449,70 @@ private slots:
         v[10] = v[11] = "";
         t[10] = t[11] = QString();
         QTest::newRow("empty lines are empty slots") << std::optional(lines("0", v)) << 0 << t;
+
+        // Line feeds alone: a copy saved by a Linux editor or checked out by git.
+        QTest::newRow("LF-ended copy") << std::optional(lines("0", valueLines(57), "\n", "\n")) << 0
+                                       << valueTexts(57);
+        QTest::newRow("LF-ended, no final LF") << std::optional(lines("0", valueLines(57), "\n", "")) << 0
+                                               << valueTexts(57);
+        QTest::newRow("LF-ended, one line short") << std::optional(lines("0", valueLines(56), "\n", "\n"))
+                                                  << err::InputPastEnd << valueTexts(56);
+        v = valueLines(57);
+        t = valueTexts(57);
+        v[7] = v[8] = "";
+        t[7] = t[8] = QString();
+        QTest::newRow("LF-ended, empty lines") << std::optional(lines("0", v, "\n", "\n")) << 0 << t;
+        // One CR makes it the format, where LFs are line breaks inside a value.
+        QTest::newRow("LF-ended but for one CR") << std::optional(lines("0", valueLines(57), "\n", "\r\n"))
+                                                 << err::InputPastEnd << QStringList();
+
+        // Code page 932 as ever: kanji, kana, half-width kana, none of it UTF-8.
+        v = valueLines(57);
+        t = valueTexts(57);
+        v[1] = "\x8E\x52\x93\x63";
+        t[1] = QStringLiteral("山田");
+        v[10] = "\xD4\xCF\xC0\xDE";
+        t[10] = QStringLiteral("ﾔﾏﾀﾞ");
+        v[12] = "\x82\xE2\x82\xDC\x82\xBE";
+        t[12] = QStringLiteral("やまだ");
+        v[22] = "\xEA\xA3\x89\x4C\xEA\xA1";
+        t[22] = QStringLiteral("凜鵜遙"); // second-level kanji, whose lead bytes UTF-8 also has
+        QTest::newRow("code page 932 text") << std::optional(lines("0", v)) << 0 << t;
+        QTest::newRow("code page 932 text, LF-ended") << std::optional(lines("0", v, "\n", "\n")) << 0 << t;
+
+        // Another encoding, as an editor elsewhere saves it.
+        t = valueTexts(57);
+        t[1] = QStringLiteral("山田");
+        t[10] = QStringLiteral("ﾔﾏﾀﾞ");
+        t[40] = QStringLiteral("〒100-0001 東京都千代田区");
+        t[54] = QStringLiteral("日記です😀"); // beyond what the format holds, yet read
+        QTest::newRow("UTF-8") << std::optional(textLines(t).toUtf8()) << 0 << t;
+        QTest::newRow("UTF-8, LF-ended") << std::optional(textLines(t, QStringLiteral("\n")).toUtf8()) << 0 << t;
+        QTest::newRow("UTF-8 with a byte-order mark")
+            << std::optional(QByteArray("\xEF\xBB\xBF") + textLines(t).toUtf8()) << 0 << t;
+        QTest::newRow("UTF-16LE") << std::optional(utf16(textLines(t), false)) << 0 << t;
+        QTest::newRow("UTF-16BE") << std::optional(utf16(textLines(t), true)) << 0 << t;
+        QTest::newRow("UTF-16LE, LF-ended") << std::optional(utf16(textLines(t, QStringLiteral("\n")), false)) << 0
+                                            << t;
+        // Characters whose UTF-16 holds the byte of a CR: they end no line, and the reader
+        // does not stop at the 58th such byte.
+        QStringList t0d = valueTexts(57);
+        t0d[0] = QString(70, QChar(0x0D0D));
+        QTest::newRow("UTF-16LE, CR bytes inside characters") << std::optional(utf16(textLines(t0d), false)) << 0
+                                                              << t0d;
+        t = valueTexts(57);
+        t[2] = QStringLiteral("太郎");
+        QByteArray broken = QByteArray("\xEF\xBB\xBF") + textLines(t).toUtf8();
+        broken.replace("\r\nv5\r\n", "\r\nv\xFF\xE5\r\n");
+        t[5] = QStringLiteral("v・・");
+        QTest::newRow("UTF-8 with a mark, bytes that are not UTF-8") << std::optional(broken) << 0 << t;
+        t = valueTexts(57);
+        t[3] = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b");
+        QStringList shown = t;
+        shown[3] = QStringLiteral("a・b");
+        QTest::newRow("UTF-16 lone surrogate") << std::optional(utf16(textLines(t), false)) << 0 << shown;
+        QTest::newRow("UTF-16 odd last byte") << std::optional(utf16(textLines(valueTexts(57)), false) + 'x') << 0
+                                              << valueTexts(57);
 
         // 57 values whose last is empty and unterminated cannot be told from 56 values.
         v = valueLines(57);
@@ -951,6 +1052,126 @@ private slots:
         QVERIFY(f);
         QCOMPARE(f->number, err::Unencodable);
         QCOMPARE(f->description, description);
+        QCOMPARE(readBytes(path_), old);
+        QCOMPARE(entries(dir_.path()), QStringList{profileFileName()});
+    }
+
+    // A file the program wrote reads as it always did, even when its bytes are also
+    // well-formed UTF-8: ﾃｽ is C3 BD in code page 932, ý in UTF-8.
+    void ownFileThatIsAlsoUtf8()
+    {
+        Record entries;
+        entries[54] = QStringLiteral("ﾃｽ");
+        const Record values = deriveRecord(entries);
+        QVERIFY(!write(path_, values));
+        const QByteArray own = readBytes(path_);
+        QVERIFY(own.contains("\xC3\xBD"));
+        QVERIFY(isUtf8(own));
+        ReadResult r = read(path_);
+        QVERIFY(!r.failure);
+        QCOMPARE(r.texts, QStringList(values.begin(), values.end()));
+
+        // The same bytes with a derived value that the entries do not give: not the
+        // program's, so UTF-8.
+        QList<QByteArray> l = fileLines(own);
+        l[1] += "x";
+        writeBytes(path_, l.join("\r\n") + "\r\n");
+        r = read(path_);
+        QVERIFY(!r.failure);
+        QCOMPARE(r.texts.value(54), QStringLiteral("ý"));
+        QCOMPARE(r.texts.value(0), values[0] + QStringLiteral("x"));
+    }
+
+    // A file the reader could not take whole, or took as something else than the program
+    // writes, is kept beside the new one, byte for byte and with its mode.
+    void backup_data()
+    {
+        QTest::addColumn<QByteArray>("old");
+        QTest::addColumn<bool>("kept");
+        QList<QByteArray> v = valueLines(57);
+        QTest::newRow("the program's own file") << sample::file() << false;
+        QTest::newRow("the format, made by hand") << lines("0", valueLines(57)) << false;
+        QTest::newRow("LF-ended") << lines("0", valueLines(57), "\n", "\n") << true;
+        QTest::newRow("one line short: 62") << lines("0", valueLines(56)) << true;
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("header only") << QByteArray("0\r\n") << true;
+        v[3] = "\xFF\x85\x40";
+        QTest::newRow("bytes that are not code page 932") << lines("0", v) << true;
+        QTest::newRow("lines past the last") << lines("0", valueLines(60)) << true;
+        QTest::newRow("no final CR LF") << lines("0", valueLines(57), "\r\n", "") << true;
+        QStringList t = valueTexts(57);
+        t[1] = QStringLiteral("山田");
+        QTest::newRow("UTF-8") << textLines(t).toUtf8() << true;
+        QTest::newRow("UTF-8 with a mark") << QByteArray("\xEF\xBB\xBF") + textLines(valueTexts(57)).toUtf8() << true;
+        QTest::newRow("UTF-16") << utf16(textLines(t), false) << true;
+    }
+    void backup()
+    {
+        QFETCH(QByteArray, old);
+        QFETCH(bool, kept);
+        writeBytes(path_, old);
+        QVERIFY(chmodPath(path_, 0640));
+        QVERIFY(!write(path_, sample::values()));
+        QCOMPARE(readBytes(path_), sample::file());
+        QCOMPARE(int(modeOf(path_)), 0640);
+        const QString backup = path_ + QLatin1Char('~');
+        if (!kept) {
+            QCOMPARE(entries(dir_.path()), QStringList{profileFileName()});
+            return;
+        }
+        QCOMPARE(entries(dir_.path()), (QStringList{profileFileName(), profileFileName() + QLatin1Char('~')}));
+        QCOMPARE(readBytes(backup), old);
+        QCOMPARE(int(modeOf(backup)), 0640);
+        // The next save replaces a file of the program's own: no second backup.
+        QVERIFY(!write(path_, distinctRecord()));
+        QCOMPARE(entries(dir_.path()).size(), 2);
+        QCOMPARE(readBytes(backup), old);
+    }
+
+    // An earlier backup is the user's until they remove it: the next one takes a new name.
+    void backupNeverReplacesABackup()
+    {
+        writeBytes(path_ + QLatin1Char('~'), "first");
+        writeBytes(path_ + QStringLiteral("~2"), "second");
+        const QByteArray old = lines("0", valueLines(57), "\n", "\n");
+        writeBytes(path_, old);
+        QVERIFY(!write(path_, sample::values()));
+        QCOMPARE(readBytes(path_ + QLatin1Char('~')), QByteArray("first"));
+        QCOMPARE(readBytes(path_ + QStringLiteral("~2")), QByteArray("second"));
+        QCOMPARE(readBytes(path_ + QStringLiteral("~3")), old);
+        QCOMPARE(entries(dir_.path()).size(), 4);
+    }
+
+    // Through a link the file it points to is kept, beside that file; the link stays.
+    void backupBesideTheLinkedFile()
+    {
+        QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("real")));
+        const QString real = dir_.filePath(QStringLiteral("real/NAME.txt"));
+        const QByteArray old = lines("0", valueLines(56));
+        writeBytes(real, old);
+        QVERIFY(QFile::link(real, path_));
+        QVERIFY(!write(path_, sample::values()));
+        QCOMPARE(linkText(path_), real);
+        QCOMPARE(readBytes(real), sample::file());
+        QCOMPARE(readBytes(real + QLatin1Char('~')), old);
+        QCOMPARE(entries(dir_.path()), (QStringList{profileFileName(), QStringLiteral("real")}));
+    }
+
+    // A save that fails leaves the old file, and no backup beside it.
+    void failedSaveLeavesNoBackup_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("disk full at write") << int(FaultyDevice::Write);
+        QTest::newRow("sync fails") << int(FaultyDevice::Sync);
+        QTest::newRow("commit fails") << int(FaultyDevice::Commit);
+    }
+    void failedSaveLeavesNoBackup()
+    {
+        QFETCH(int, step);
+        const QByteArray old = lines("0", valueLines(57), "\n", "\n");
+        writeBytes(path_, old);
+        FaultyDevice device(FaultyDevice::Step(step), FileFault::DiskFull);
+        QVERIFY(write(path_, sample::values(), &device));
         QCOMPARE(readBytes(path_), old);
         QCOMPARE(entries(dir_.path()), QStringList{profileFileName()});
     }
