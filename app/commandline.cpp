@@ -2,6 +2,8 @@
 
 #include "version.h"
 
+#include <QFile>
+
 namespace mq {
 
 namespace {
@@ -41,6 +43,27 @@ CommandLine parseCommandLine(const QStringList &arguments)
         } else {
             return refuse(QStringLiteral("知らないオプションです: ") + a);
         }
+    }
+    return c;
+}
+
+CommandLine parseCommandLine(int argc, const char *const *argv)
+{
+    QStringList arguments;
+    QString undecodable;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray given(argv[i]);
+        arguments << QFile::decodeName(given);
+        if (undecodable.isEmpty() && QFile::encodeName(arguments.last()) != given)
+            undecodable = arguments.last();
+    }
+    CommandLine c = parseCommandLine(arguments);
+    if (c.action == CommandLine::Action::Run && !undecodable.isEmpty()) {
+        c.action = CommandLine::Action::Refuse;
+        c.problem = QStringLiteral("--profile のファイル名が UTF-8 ではないため、そのファイルを読み書きできません"
+                                   "（名前を UTF-8 に変えてください）: ")
+            + undecodable;
+        c.profile.clear();
     }
     return c;
 }

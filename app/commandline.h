@@ -23,6 +23,11 @@ struct CommandLine
 // are refused like any other: the program takes none.
 CommandLine parseCommandLine(const QStringList &arguments);
 
+// The same from main's arguments. A file name is bytes, and one that is not UTF-8 cannot
+// be carried to the file as given (Qt makes U+FFFD of what it cannot decode, which names
+// another file): it is refused rather than another file read and written beside it.
+CommandLine parseCommandLine(int argc, const char *const *argv);
+
 QString usageText();
 QString versionText();
 

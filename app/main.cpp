@@ -1,5 +1,6 @@
 #include "commandline.h"
 #include "desktop.h"
+#include "displaywatch.h"
 #include "errorreport.h"
 #include "fixedwindow.h"
 #include "fontsetup.h"
@@ -18,10 +19,7 @@
 
 int main(int argc, char *argv[])
 {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const mq::CommandLine command = mq::parseCommandLine(arguments);
+    const mq::CommandLine command = mq::parseCommandLine(argc, argv);
     switch (command.action) {
     case mq::CommandLine::Action::Help:
         std::fputs(qPrintable(mq::usageText()), stdout);
@@ -39,7 +37,9 @@ int main(int argc, char *argv[])
     mq::FontSetUp fonts;
     // Qt is given no arguments: its own options are not the program's.
     int qtArgc = 1;
+    mq::DisplayWatch display; // no display: one line of its own, and status 1
     QApplication app(qtArgc, argv);
+    display.end();
     // How the desktop finds the menu entry and icon of a window (Wayland's app id).
     QGuiApplication::setDesktopFileName(QString::fromLatin1(mq::build::AppId));
     const bool japanese = fonts.wait();

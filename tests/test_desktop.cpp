@@ -102,6 +102,41 @@ private Q_SLOTS:
         QVERIFY(!c.problem.contains(QLatin1Char('\n')));
     }
 
+    // main's arguments are bytes: a file name is kept as given, or refused when Qt cannot
+    // carry it to the file unchanged.
+    void commandLineBytes_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("arguments");
+        QTest::addColumn<CommandLine::Action>("action");
+        QTest::addColumn<QString>("profile");
+        using A = CommandLine::Action;
+        using B = QList<QByteArray>;
+        QTest::newRow("UTF-8 name") << B{"--profile", "/tmp/\xE8\x8A\xB1\xE5\xAD\x90.txt"} << A::Run
+                                    << QStringLiteral("/tmp/花子.txt");
+        QTest::newRow("code page 932 name") << B{"--profile", "/tmp/\x89\xD4\x8E\x71.txt"} << A::Refuse << QString();
+        QTest::newRow("--profile= with a Latin-1 name") << B{"--profile=/tmp/caf\xE9"} << A::Refuse << QString();
+        QTest::newRow("a folder that is not UTF-8") << B{"--profile", "/tmp/\xFF/NAME.txt"} << A::Refuse << QString();
+        QTest::newRow("help needs no file") << B{"--help", "\xFF"} << A::Refuse << QString();
+        QTest::newRow("--help with a bad --profile") << B{"--profile", "\xFF", "--help"} << A::Help << QString();
+    }
+    void commandLineBytes()
+    {
+        QFETCH(QList<QByteArray>, arguments);
+        QFETCH(CommandLine::Action, action);
+        QFETCH(QString, profile);
+        std::vector<const char *> argv{"mq"};
+        for (const QByteArray &a : arguments)
+            argv.push_back(a.constData());
+        const CommandLine c = parseCommandLine(int(argv.size()), argv.data());
+        QCOMPARE(c.action, action);
+        if (action != CommandLine::Action::Help) // help reads no file
+            QCOMPARE(c.profile, profile);
+        if (action == CommandLine::Action::Run)
+            QCOMPARE(QFile::encodeName(c.profile), arguments.last());
+        if (action == CommandLine::Action::Refuse && arguments.first().startsWith("--profile"))
+            QVERIFY2(c.problem.contains(QStringLiteral("UTF-8")), qPrintable(c.problem));
+    }
+
     void usageAndVersion()
     {
         QVERIFY(usageText().contains(QStringLiteral("--profile")));

@@ -1,3 +1,4 @@
+#include "displaywatch.h"
 #include "form1.h"
 #include "startup.h"
 #include "version.h"
@@ -7,7 +8,56 @@
 
 #include <QtTest>
 
+#include <chrono>
+
 using namespace mq;
+
+namespace {
+
+struct Run
+{
+    int status = -1; // -1: did not end, or ended by a signal
+    QByteArray errors;
+};
+
+// The built program, with the given arguments and environment changes (an empty value
+// unsets the variable); ended if it has not ended in time.
+Run runProgram(const QList<QByteArray> &arguments, const QList<QPair<QString, QString>> &environment)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto &[name, value] : environment) {
+        if (value.isEmpty())
+            env.remove(name);
+        else
+            env.insert(name, value);
+    }
+    p.setProcessEnvironment(env);
+    // Bytes as given: QProcess would take arguments as UTF-8 text, so the shell's printf
+    // makes each from octal escapes.
+    QByteArray script = "exec \"$0\"";
+    for (const QByteArray &a : arguments) {
+        script += " \"$(printf '";
+        for (const char c : a)
+            script += '\\' + QByteArray::number(uchar(c), 8).rightJustified(3, '0');
+        script += "')\"";
+    }
+    p.setProgram(QStringLiteral("/bin/sh"));
+    p.setArguments({QStringLiteral("-c"), QString::fromLatin1(script), QStringLiteral(MQ_PROGRAM)});
+    p.start();
+    Run r;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.errors = p.readAllStandardError();
+    if (p.exitStatus() == QProcess::NormalExit)
+        r.status = p.exitCode();
+    return r;
+}
+
+} // namespace
 
 class TestStartup : public QObject
 {
@@ -101,6 +151,76 @@ private Q_SLOTS:
         QCOMPARE(programCaption(), QStringLiteral("ＭＱ (β1.0.0)"));
         QCOMPARE(programCaption().at(0), QChar(0xFF2D));
         QCOMPARE(programCaption().at(4), QChar(0x03B2));
+    }
+    // Without a display Qt would abort with English advice: one line in Japanese, status 1.
+    void noDisplay_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("wayland");
+        QTest::newRow("no display at all") << QString() << QString();
+        QTest::newRow("an X display that is not there") << QStringLiteral(":7391") << QString();
+        QTest::newRow("a Wayland display that is not there, and no X") << QString() << QStringLiteral("wayland-7391");
+    }
+    void noDisplay()
+    {
+        QFETCH(QString, display);
+        QFETCH(QString, wayland);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray profile = QFile::encodeName(dir.filePath(QStringLiteral("NAME.txt")));
+        const Run r = runProgram({"--profile", profile},
+                                 {{QStringLiteral("DISPLAY"), display},
+                                  {QStringLiteral("WAYLAND_DISPLAY"), wayland},
+                                  {QStringLiteral("QT_QPA_PLATFORM"), QString()},
+                                  {QStringLiteral("XDG_RUNTIME_DIR"), dir.path()}});
+        QCOMPARE(r.status, 1);
+        const QString said = QString::fromUtf8(r.errors);
+        QCOMPARE(said.count(QLatin1Char('\n')), 1);
+        QVERIFY2(said.startsWith(QStringLiteral("mq: 画面（ディスプレイ）")), qPrintable(said));
+        QVERIFY2(!said.contains(QLatin1String("Reinstalling")), qPrintable(said));
+        if (!display.isEmpty())
+            QVERIFY(said.contains(display));
+        QVERIFY(!QFile::exists(QFile::decodeName(profile)));
+    }
+
+    void noDisplayIsToldFromQtsWords_data()
+    {
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("noDisplay");
+        const QString fatal = QStringLiteral(
+            "This application failed to start because no Qt platform plugin could be initialized. Reinstalling the "
+            "application may fix this problem.");
+        QTest::newRow("X11") << QStringList{QStringLiteral("could not connect to display :9"),
+                                            QStringLiteral("Could not load the Qt platform plugin \"xcb\" in \"\" "
+                                                           "even though it was found."),
+                                            fatal}
+                             << true;
+        QTest::newRow("Wayland") << QStringList{QStringLiteral("Failed to create wl_display (No such file or directory)"),
+                                                fatal}
+                                 << true;
+        QTest::newRow("a platform that does not exist")
+            << QStringList{QStringLiteral("Could not find the Qt platform plugin \"nothing\" in \"\""), fatal} << false;
+    }
+    void noDisplayIsToldFromQtsWords()
+    {
+        QFETCH(QStringList, messages);
+        QFETCH(bool, noDisplay);
+        QCOMPARE(meansNoDisplay(messages), noDisplay);
+        QVERIFY(!noDisplayMessage(QString(), QString()).contains(QLatin1Char('\n')));
+        QVERIFY(noDisplayMessage(QStringLiteral(":5"), QString()).contains(QStringLiteral("DISPLAY=:5")));
+    }
+
+    // A file name that is not UTF-8 would name another file: refused before anything is
+    // read or written, and nothing made in its folder.
+    void profileNameNotUtf8()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray name = QFile::encodeName(dir.path()) + "/\x8E\x52\x93\x63.txt"; // 山田 in code page 932
+        const Run r = runProgram({"--profile", name}, {{QStringLiteral("XDG_RUNTIME_DIR"), dir.path()}});
+        QCOMPARE(r.status, 2);
+        QVERIFY2(QString::fromUtf8(r.errors).contains(QStringLiteral("UTF-8")), r.errors.constData());
+        QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     }
 };
 
