@@ -497,6 +497,16 @@ QString profileFileName()
 
 void parseProfile(QByteArrayView bytes, const std::function<void(int, const QString &)> &setSlot)
 {
+    // What follows the 58th CR is never read, nor looked at to tell the encoding: all the
+    // bytes read the same as the part readProfile takes.
+    if (!hasUtf16Mark(bytes, false) && !hasUtf16Mark(bytes, true)) {
+        int lineEnds = 0;
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            if (bytes[i] == '\r' && ++lineEnds == LineCount) {
+                bytes = bytes.first(i + 1);
+                break;
+            }
+    }
     const auto *const data = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype size = bytes.size();
     const Encoding encoding = encodingOf(bytes);
