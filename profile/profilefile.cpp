@@ -423,10 +423,10 @@ Failure notKept(const QString &target, const Failure &why)
                             + why.description};
 }
 
-// Keeps the file `target` under the first free backup name, durably, before the save
-// replaces it: as a second name of the same file where the file system allows it (mode and
-// owner as they were), otherwise as a copy of `bytes` with the same mode. An earlier backup
-// is never replaced. Returns the name given. Throws Failure.
+// Keeps the file `target` under the first free backup name, on the disk, before the save
+// replaces it: a copy of its `bytes` with its mode (and owner, saved by root), or, when it
+// could not be read, a second name of the file itself. An earlier backup is never
+// replaced. Returns the name given. Throws Failure.
 QByteArray keepBackup(const QString &target, const std::optional<QByteArray> &bytes, unsigned mode)
 {
     const QByteArray from = QFile::encodeName(target);
@@ -434,21 +434,24 @@ QByteArray keepBackup(const QString &target, const std::optional<QByteArray> &by
     auto fail = [&](int e) { return notKept(target, failureFor(faultFromErrno(e), Operation::Write, target)); };
     for (int n = 1; n < 1000; ++n) {
         const QByteArray name = backupName(from, n);
-        if (::link(from.constData(), name.constData()) != 0) {
-            const int e = errno;
-            if (e == EEXIST)
-                continue;
-            // A file system without hard links (a USB stick's) gets a copy.
-            if (!bytes || !(e == EPERM || e == EXDEV || e == EOPNOTSUPP || e == EMLINK || e == ENOSYS))
-                throw fail(e);
+        if (!bytes) {
+            if (::link(from.constData(), name.constData()) != 0) {
+                if (errno == EEXIST)
+                    continue;
+                throw fail(errno);
+            }
+        } else {
             const Descriptor fd(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-            if (fd.get() < 0 && errno == EEXIST)
-                continue;
-            bool done = fd.get() >= 0 && ::fchmod(fd.get(), mode_t(mode)) == 0;
+            if (fd.get() < 0) {
+                if (errno == EEXIST)
+                    continue;
+                throw fail(errno);
+            }
+            bool done = ::fchmod(fd.get(), mode_t(mode)) == 0;
             struct stat old {};
             if (done && ::stat(from.constData(), &old) == 0 && old.st_uid != ::geteuid())
                 if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
-                    // Not allowed to: the copy is the saver's, readable as the file was.
+                    // Not allowed to: the copy is the saver's, with the mode the file had.
                 }
             for (qsizetype at = 0; done && at < bytes->size();) {
                 const ssize_t w = ::write(fd.get(), bytes->constData() + at, size_t(bytes->size() - at));
@@ -458,22 +461,18 @@ QByteArray keepBackup(const QString &target, const std::optional<QByteArray> &by
                     if (w == 0)
                         errno = ENOSPC;
                     done = false;
-                    break;
                 }
-                at += w;
+                at += w > 0 ? w : 0;
             }
             done = done && ::fsync(fd.get()) == 0;
             if (!done) {
-                const int e2 = errno;
-                if (fd.get() >= 0)
-                    ::unlink(name.constData());
-                throw fail(e2);
+                const int e = errno;
+                ::unlink(name.constData());
+                throw fail(e);
             }
         }
-        if (!syncFolder(folder)) {
-            const int e = errno;
-            throw fail(e);
-        }
+        if (!syncFolder(folder))
+            throw fail(errno);
         return name;
     }
     throw fail(EEXIST);

@@ -1157,6 +1157,45 @@ private slots:
         QCOMPARE(entries(dir_.path()), (QStringList{profileFileName(), QStringLiteral("real")}));
     }
 
+    // A file its owner may replace but not read cannot be copied: it is kept as a second
+    // name of the file itself, so its bytes, mode and owner stay whatever they were.
+    void unreadableFileKeptAsASecondName()
+    {
+        QVERIFY(chmodPath(dir_.path(), 0755));
+        const QString folder = dir_.filePath(QStringLiteral("f"));
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(chmodPath(folder, 0777));
+        const QString file = folder + QStringLiteral("/") + profileFileName();
+        const QByteArray old = lines("0", valueLines(57), "\n", "\n");
+        writeBytes(file, old);
+        QVERIFY(chmodPath(file, 0200));
+        if (::geteuid() == 0)
+            if (const passwd *nobody = ::getpwnam("nobody"))
+                QCOMPARE(::chown(QFile::encodeName(file).constData(), nobody->pw_uid, nobody->pw_gid), 0);
+        const FileId before = idOf(file);
+        QString skipped;
+        const std::optional<Outcome> o = runUnprivileged(
+            [&] {
+                Outcome out;
+                out.failure = write(file, distinctRecord());
+                return out;
+            },
+            &skipped);
+        QVERIFY(chmodPath(dir_.path(), 0700));
+        if (!o)
+            QSKIP(qPrintable(skipped));
+        QVERIFY2(!o->failure, o->failure ? qPrintable(o->failure->description) : "");
+        const QString backup = file + QLatin1Char('~');
+        FileId kept = idOf(backup);
+        QCOMPARE(kept.ino, before.ino);
+        QCOMPARE(kept.mode, before.mode);
+        QCOMPARE(kept.uid, before.uid);
+        QVERIFY(chmodPath(backup, 0600));
+        QCOMPARE(readBytes(backup), old);
+        QVERIFY(chmodPath(file, 0600));
+        QCOMPARE(entries(folder), (QStringList{profileFileName(), profileFileName() + QLatin1Char('~')}));
+    }
+
     // A save that fails leaves the old file, and no backup beside it.
     void failedSaveLeavesNoBackup_data()
     {
