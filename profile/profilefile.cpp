@@ -418,8 +418,7 @@ bool isOwnFile(const QString &path, std::optional<QByteArray> &bytes)
 
 Failure notKept(const QString &target, const Failure &why)
 {
-    return {why.number, QStringLiteral("保存できません。読み込めなかった内容を含む「%1」を、上書きする前に残しておけませんでした。")
-                                .arg(target)
+    return {why.number, QStringLiteral("保存できません。今のファイル「%1」を、上書きする前に残しておけませんでした。").arg(target)
                             + why.description};
 }
 
