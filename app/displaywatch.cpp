@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 #include <unistd.h>
@@ -20,6 +21,8 @@ struct Held
 };
 
 QtMessageHandler previous = nullptr;
+// Other threads (the font set-up's) may give messages meanwhile.
+std::mutex heldLock;
 std::vector<Held> held;
 
 void giveOut(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -33,7 +36,10 @@ void giveOut(QtMsgType type, const QMessageLogContext &context, const QString &m
 void giveOutHeld()
 {
     std::vector<Held> messages;
-    messages.swap(held);
+    {
+        const std::lock_guard<std::mutex> lock(heldLock);
+        messages.swap(held);
+    }
     for (const Held &h : messages) {
         const QMessageLogContext context(h.file.isNull() ? nullptr : h.file.constData(), h.line,
                                          h.function.isNull() ? nullptr : h.function.constData(),
@@ -45,13 +51,17 @@ void giveOutHeld()
 void hold(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type != QtFatalMsg) {
+        const std::lock_guard<std::mutex> lock(heldLock);
         held.push_back({type, QByteArray(context.file), QByteArray(context.function), QByteArray(context.category),
                         context.line, message});
         return;
     }
     QStringList said;
-    for (const Held &h : held)
-        said << h.message;
+    {
+        const std::lock_guard<std::mutex> lock(heldLock);
+        for (const Held &h : held)
+            said << h.message;
+    }
     said << message;
     if (meansNoDisplay(said)) {
         const QString line = QStringLiteral("mq: ")
@@ -70,6 +80,7 @@ void hold(QtMsgType type, const QMessageLogContext &context, const QString &mess
 
 DisplayWatch::DisplayWatch()
 {
+    const std::lock_guard<std::mutex> lock(heldLock);
     held.clear();
     previous = qInstallMessageHandler(hold);
 }
