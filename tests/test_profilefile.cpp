@@ -532,6 +532,9 @@ private slots:
         QCOMPARE(r.failure ? r.failure->number : 0, number);
         if (r.failure)
             QVERIFY(!r.failure->description.isEmpty());
+        // The user is told that the next save keeps what could not be read whole.
+        if (number == err::InputPastEnd)
+            QVERIFY2(r.failure->description.contains(QStringLiteral("~ を付けて")), qPrintable(r.failure->description));
         QVERIFY(r.inOrder);
         QCOMPARE(r.texts, texts);
         if (content)
