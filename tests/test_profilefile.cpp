@@ -1059,6 +1059,36 @@ private slots:
         QCOMPARE(entries(dir_.path()), QStringList{profileFileName()});
     }
 
+    // The worked example as an editor elsewhere saves it reads as the example.
+    void workedExampleFromElsewhere_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const Record values = sample::values();
+        const QStringList texts(values.begin(), values.end());
+        const QString crlf = textLines(texts), lf = textLines(texts, QStringLiteral("\n"));
+        QByteArray cp932Lf = sample::file();
+        cp932Lf.replace("\r\n", "\n");
+        QTest::newRow("code page 932, LF-ended") << cp932Lf;
+        QTest::newRow("UTF-8") << crlf.toUtf8();
+        QTest::newRow("UTF-8, LF-ended") << lf.toUtf8();
+        QTest::newRow("UTF-8 with a mark") << QByteArray("\xEF\xBB\xBF") + crlf.toUtf8();
+        QTest::newRow("UTF-16LE") << utf16(crlf, false);
+        QTest::newRow("UTF-16BE, LF-ended") << utf16(lf, true);
+    }
+    void workedExampleFromElsewhere()
+    {
+        QFETCH(QByteArray, bytes);
+        const Record values = sample::values();
+        writeBytes(path_, bytes);
+        const ReadResult r = read(path_);
+        QVERIFY(!r.failure);
+        QCOMPARE(r.texts, QStringList(values.begin(), values.end()));
+        // Saved, it is the example's own file, and the one from elsewhere is kept.
+        QVERIFY(!write(path_, values));
+        QCOMPARE(readBytes(path_), sample::file());
+        QCOMPARE(readBytes(path_ + QLatin1Char('~')), bytes);
+    }
+
     // A file the program wrote reads as it always did, even when its bytes are also
     // well-formed UTF-8: ﾃｽ is C3 BD in code page 932, ý in UTF-8.
     void ownFileThatIsAlsoUtf8()
