@@ -1,10 +1,11 @@
 // libFuzzer target for the whole reading path: the bytes become a NAME.txt on disk, which
 // readProfile must take to 57 slots set in order, or to number 62 after the ones read, and
 // never to a crash. What it reads must be what the parser makes of all the bytes (the
-// reader stops early only where nothing changes), and a save of it must keep the old file
-// beside the new one unless the new one is the old one byte for byte, then read back as
-// stored.
+// reader stops early only where nothing changes); a save of it must keep the old file
+// beside the new one unless the new one is the old one byte for byte; and a save of the
+// values derived from it, as the editor saves, must read back as stored.
 #include "cp932.h"
+#include "derivation.h"
 #include "failure.h"
 #include "profilefile.h"
 #include "record.h"
@@ -102,17 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     if (!(read == take([&](const auto &set) { mq::parseProfile(bytes, set); })))
         std::abort();
-    // What a save stores of each value, and so what a read then gives: the value itself,
-    // or its Windows look-alike, which a second save keeps as it is.
-    mq::Record stored;
-    for (int i = 0; i < mq::SlotCount; ++i) {
-        const mq::cp932::Encoded e = mq::cp932::encode(read.values[std::size_t(i)]);
-        stored[std::size_t(i)] = mq::cp932::decode(e.bytes);
-        if (e.ok() && mq::cp932::encode(stored[std::size_t(i)]).bytes != e.bytes)
-            std::abort();
-    }
-
-    // A save over the file: it is kept unless it was exactly what is written.
+    // A save of what was read: the old file is kept beside the new one unless the new one
+    // is the old one byte for byte.
     try {
         mq::writeProfile(name, read.values);
     } catch (const mq::Failure &f) {
@@ -123,10 +115,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         return 0;
     }
-    const QByteArray written = fileBytes(path);
     const bool kept = ::access(backup.constData(), F_OK) == 0;
-    if (kept ? fileBytes(backup) != bytes : written != bytes)
+    if (kept ? fileBytes(backup) != bytes : fileBytes(path) != bytes)
         std::abort();
+
+    // What the program itself saves, the values derived from those entries, reads back as
+    // stored: the value, or its Windows look-alike, which a second save keeps as it is.
+    const mq::Record derived = mq::deriveRecord(read.values);
+    mq::Record stored;
+    for (int i = 0; i < mq::SlotCount; ++i) {
+        const mq::cp932::Encoded e = mq::cp932::encode(derived[std::size_t(i)]);
+        if (!e.ok())
+            return 0;
+        stored[std::size_t(i)] = mq::cp932::decode(e.bytes);
+        if (mq::cp932::encode(stored[std::size_t(i)]).bytes != e.bytes)
+            std::abort();
+    }
+    ::unlink(backup.constData());
+    try {
+        mq::writeProfile(name, derived);
+    } catch (const mq::Failure &f) {
+        if (f.number != mq::err::TooLarge)
+            std::abort();
+        return 0;
+    }
     const Reading again = take([&](const auto &set) { mq::readProfile(name, set); });
     if (again.failure || again.values != stored)
         std::abort();
