@@ -210,6 +210,17 @@ private Q_SLOTS:
         QVERIFY(noDisplayMessage(QStringLiteral(":5"), QString()).contains(QStringLiteral("DISPLAY=:5")));
     }
 
+    // With a display, what Qt said while the application was made still comes out.
+    void displayWatchGivesOutWhatItHeld()
+    {
+        QTest::ignoreMessage(QtWarningMsg, "held back");
+        DisplayWatch watch;
+        qWarning("held back");
+        watch.end();
+        QTest::ignoreMessage(QtWarningMsg, "after the watch");
+        qWarning("after the watch");
+    }
+
     // A file name that is not UTF-8 would name another file: refused before anything is
     // read or written, and nothing made in its folder.
     void profileNameNotUtf8()
