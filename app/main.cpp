@@ -6,6 +6,7 @@
 #include "look.h"
 #include "profilelocation.h"
 #include "profilelock.h"
+#include "sessionsetup.h"
 #include "shell.h"
 #include "startup.h"
 #include "version.h"
@@ -37,9 +38,11 @@ int main(int argc, char *argv[])
     }
 
     mq::FontSetUp fonts;
+    const mq::SessionSetUp session = mq::setUpSession();
     // Qt is given no arguments: its own options are not the program's.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    mq::FixedWindow::setOwnTitleBars(session.ownTitleBar && QGuiApplication::platformName() == QLatin1String("wayland"));
     // How the desktop finds the menu entry and icon of a window (Wayland's app id).
     QGuiApplication::setDesktopFileName(QString::fromLatin1(mq::build::AppId));
     const bool japanese = fonts.wait();

@@ -1,0 +1,239 @@
+#include "sessionsetup.h"
+
+#include <QFileInfo>
+#include <QLibraryInfo>
+
+#include <dbus/dbus.h>
+#include <wayland-client.h>
+
+#include <cstdlib>
+#include <cstring>
+
+extern char **environ;
+
+namespace mq {
+
+namespace {
+
+// The text-input protocols Qt 6.4's Wayland client speaks.
+const char *const QtTextInputs[] = {"zwp_text_input_manager_v1", "zwp_text_input_manager_v2",
+                                    "zwp_text_input_manager_v4", "qt_text_input_method_manager_v1"};
+constexpr char ServerDecorations[] = "zxdg_decoration_manager_v1";
+
+// The names set here, so that children get the environment this program was given.
+QList<QByteArray> &setHere()
+{
+    static QList<QByteArray> names;
+    return names;
+}
+
+void collectGlobal(void *data, wl_registry *, uint32_t, const char *interface, uint32_t)
+{
+    static_cast<QStringList *>(data)->append(QString::fromLatin1(interface));
+}
+
+void ignoreRemoval(void *, wl_registry *, uint32_t) {}
+
+QStringList waylandGlobals()
+{
+    QStringList globals;
+    wl_display *display = wl_display_connect(nullptr);
+    if (!display)
+        return globals;
+    static const wl_registry_listener listener{collectGlobal, ignoreRemoval};
+    wl_registry *registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &listener, &globals);
+    wl_display_roundtrip(display);
+    wl_registry_destroy(registry);
+    wl_display_disconnect(display);
+    return globals;
+}
+
+// Owned names only: asking whether a name can be started would start nothing, and an
+// input method that is not running is not the user's.
+struct SessionBus
+{
+    DBusConnection *connection = nullptr;
+
+    SessionBus()
+    {
+        DBusError error;
+        dbus_error_init(&error);
+        connection = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
+        dbus_error_free(&error);
+        if (connection)
+            dbus_connection_set_exit_on_disconnect(connection, false);
+    }
+    ~SessionBus()
+    {
+        if (connection) {
+            dbus_connection_close(connection);
+            dbus_connection_unref(connection);
+        }
+    }
+    SessionBus(const SessionBus &) = delete;
+    SessionBus &operator=(const SessionBus &) = delete;
+
+    bool call(const char *method, const char *name)
+    {
+        if (!connection)
+            return false;
+        DBusMessage *message = dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                            "org.freedesktop.DBus", method);
+        if (!message)
+            return false;
+        dbus_message_append_args(message, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID);
+        DBusError error;
+        dbus_error_init(&error);
+        DBusMessage *reply = dbus_connection_send_with_reply_and_block(connection, message, 500, &error);
+        dbus_message_unref(message);
+        dbus_bool_t yes = false;
+        if (reply) {
+            if (!dbus_message_get_args(reply, &error, DBUS_TYPE_BOOLEAN, &yes, DBUS_TYPE_INVALID))
+                yes = false;
+            dbus_message_unref(reply);
+        }
+        dbus_error_free(&error);
+        return yes;
+    }
+
+    bool owned(const char *name) { return call("NameHasOwner", name); }
+
+    bool startable(const char *name)
+    {
+        if (owned(name))
+            return true;
+        if (!connection)
+            return false;
+        DBusMessage *message = dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                            "org.freedesktop.DBus", "ListActivatableNames");
+        if (!message)
+            return false;
+        DBusError error;
+        dbus_error_init(&error);
+        DBusMessage *reply = dbus_connection_send_with_reply_and_block(connection, message, 500, &error);
+        dbus_message_unref(message);
+        bool found = false;
+        if (reply) {
+            char **names = nullptr;
+            int count = 0;
+            if (dbus_message_get_args(reply, &error, DBUS_TYPE_ARRAY, DBUS_TYPE_STRING, &names, &count,
+                                      DBUS_TYPE_INVALID)) {
+                for (int i = 0; i < count && !found; ++i)
+                    found = std::strcmp(names[i], name) == 0;
+                dbus_free_string_array(names);
+            }
+            dbus_message_unref(reply);
+        }
+        dbus_error_free(&error);
+        return found;
+    }
+};
+
+bool hasAny(const QStringList &globals, const char *const *names, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        if (globals.contains(QLatin1String(names[i])))
+            return true;
+    return false;
+}
+
+} // namespace
+
+SessionSetUp chooseSessionSetUp(const UserSettings &user, const DesktopOffer &offer)
+{
+    SessionSetUp setUp;
+    auto set = [&](const char *name, const char *value) { setUp.environment.append({QByteArray(name), QByteArray(value)}); };
+    if (!offer.wayland)
+        return setUp;
+    const bool qtReachesInputMethod = hasAny(offer.waylandGlobals, QtTextInputs, std::size(QtTextInputs));
+    if (!user.inputMethod && !qtReachesInputMethod) {
+        if (offer.fcitx5 && offer.fcitx5Module) {
+            set("QT_IM_MODULE", "fcitx");
+        } else if ((offer.ibus || offer.fcitx5) && offer.ibusPortal) {
+            // Through the session bus, since Qt looks for IBus's address under the X11
+            // display's name; Fcitx5 answers there too when Qt's Fcitx5 module is missing.
+            set("QT_IM_MODULE", "ibus");
+            set("IBUS_USE_PORTAL", "1");
+        } else if (offer.ibus) {
+            set("QT_IM_MODULE", "ibus");
+        }
+    }
+    if (!user.decoration && !offer.waylandGlobals.isEmpty() &&
+        !offer.waylandGlobals.contains(QLatin1String(ServerDecorations))) {
+        set("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
+        setUp.ownTitleBar = true;
+    }
+    return setUp;
+}
+
+bool waylandLikely()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty())
+        return platform.startsWith("wayland");
+    // Qt tries Wayland first in a Wayland session, and falls back to it without X11.
+    return qgetenv("XDG_SESSION_TYPE") == "wayland" || qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
+UserSettings userSettings()
+{
+    UserSettings user;
+    user.inputMethod = qEnvironmentVariableIsSet("QT_IM_MODULE");
+    user.decoration =
+        qEnvironmentVariableIsSet("QT_WAYLAND_DECORATION") || qEnvironmentVariableIsSet("QT_WAYLAND_DISABLE_WINDOWDECORATION");
+    return user;
+}
+
+DesktopOffer probeDesktop(const UserSettings &user)
+{
+    DesktopOffer offer;
+    if (!waylandLikely())
+        return offer;
+    offer.waylandGlobals = waylandGlobals();
+    offer.wayland = !offer.waylandGlobals.isEmpty();
+    if (!offer.wayland || user.inputMethod ||
+        hasAny(offer.waylandGlobals, QtTextInputs, std::size(QtTextInputs)))
+        return offer;
+    SessionBus bus;
+    offer.fcitx5 = bus.owned("org.fcitx.Fcitx5");
+    offer.ibus = bus.owned("org.freedesktop.IBus");
+    if (offer.fcitx5 || offer.ibus)
+        offer.ibusPortal = bus.startable("org.freedesktop.portal.IBus");
+    offer.fcitx5Module = QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                                           QStringLiteral("/platforminputcontexts/libfcitx5platforminputcontextplugin.so"));
+    return offer;
+}
+
+SessionSetUp setUpSession()
+{
+    const UserSettings user = userSettings();
+    const SessionSetUp setUp = chooseSessionSetUp(user, probeDesktop(user));
+    for (const auto &[name, value] : setUp.environment) {
+        qputenv(name.constData(), value);
+        setHere().append(name);
+    }
+    return setUp;
+}
+
+std::vector<char *> environmentForChildren()
+{
+    return withoutVariables(environ, setHere());
+}
+
+std::vector<char *> withoutVariables(char **environment, const QList<QByteArray> &names)
+{
+    std::vector<char *> kept;
+    for (char **e = environment; *e; ++e) {
+        const QByteArrayView entry(*e);
+        bool named = false;
+        for (const QByteArray &name : names)
+            named = named || (entry.startsWith(name) && entry.size() > name.size() && entry.at(name.size()) == '=');
+        if (!named)
+            kept.push_back(*e);
+    }
+    kept.push_back(nullptr);
+    return kept;
+}
+
+} // namespace mq
