@@ -3,6 +3,7 @@
 #include "look.h"
 #include "titlebar.h"
 
+#include <QDragEnterEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -53,10 +54,18 @@ FixedWindow::FixedWindow(const WindowDesign &design)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor::fromRgb(design.background));
     setPalette(pal);
+    // Nothing is dropped on our windows. Refused here rather than nowhere: a drop that no
+    // widget was asked about makes Qt print a warning.
+    setAcceptDrops(true);
     if (ownTitleBar) {
         setFixedSize(width(), height() + TitleBar::Height);
         m_titleBar = new TitleBar(this);
     }
+}
+
+void FixedWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    event->ignore();
 }
 
 void FixedWindow::changeEvent(QEvent *event)
