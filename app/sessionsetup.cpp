@@ -49,8 +49,8 @@ QStringList waylandGlobals()
     return globals;
 }
 
-// Owned names only: asking whether a name can be started would start nothing, and an
-// input method that is not running is not the user's.
+// Names that are owned: an input method that is not running is not the user's, and
+// asking never starts one.
 struct SessionBus
 {
     DBusConnection *connection = nullptr;
@@ -98,36 +98,6 @@ struct SessionBus
     }
 
     bool owned(const char *name) { return call("NameHasOwner", name); }
-
-    bool startable(const char *name)
-    {
-        if (owned(name))
-            return true;
-        if (!connection)
-            return false;
-        DBusMessage *message = dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                            "org.freedesktop.DBus", "ListActivatableNames");
-        if (!message)
-            return false;
-        DBusError error;
-        dbus_error_init(&error);
-        DBusMessage *reply = dbus_connection_send_with_reply_and_block(connection, message, 500, &error);
-        dbus_message_unref(message);
-        bool found = false;
-        if (reply) {
-            char **names = nullptr;
-            int count = 0;
-            if (dbus_message_get_args(reply, &error, DBUS_TYPE_ARRAY, DBUS_TYPE_STRING, &names, &count,
-                                      DBUS_TYPE_INVALID)) {
-                for (int i = 0; i < count && !found; ++i)
-                    found = std::strcmp(names[i], name) == 0;
-                dbus_free_string_array(names);
-            }
-            dbus_message_unref(reply);
-        }
-        dbus_error_free(&error);
-        return found;
-    }
 };
 
 bool hasAny(const QStringList &globals, const char *const *names, std::size_t count)
@@ -150,13 +120,13 @@ SessionSetUp chooseSessionSetUp(const UserSettings &user, const DesktopOffer &of
     if (!user.inputMethod && !qtReachesInputMethod) {
         if (offer.fcitx5 && offer.fcitx5Module) {
             set("QT_IM_MODULE", "fcitx");
-        } else if ((offer.ibus || offer.fcitx5) && offer.ibusPortal) {
-            // Through the session bus, since Qt looks for IBus's address under the X11
-            // display's name; Fcitx5 answers there too when Qt's Fcitx5 module is missing.
-            set("QT_IM_MODULE", "ibus");
-            set("IBUS_USE_PORTAL", "1");
         } else if (offer.ibus) {
             set("QT_IM_MODULE", "ibus");
+        } else if (offer.fcitx5 && offer.ibusPortal) {
+            // Without Qt's Fcitx5 module, Fcitx5 still answers IBus's clients, through the
+            // portal it keeps on the session bus.
+            set("QT_IM_MODULE", "ibus");
+            set("IBUS_USE_PORTAL", "1");
         }
     }
     if (!user.decoration && !offer.waylandGlobals.isEmpty() &&
@@ -198,8 +168,8 @@ DesktopOffer probeDesktop(const UserSettings &user)
     SessionBus bus;
     offer.fcitx5 = bus.owned("org.fcitx.Fcitx5");
     offer.ibus = bus.owned("org.freedesktop.IBus");
-    if (offer.fcitx5 || offer.ibus)
-        offer.ibusPortal = bus.startable("org.freedesktop.portal.IBus");
+    if (offer.fcitx5)
+        offer.ibusPortal = bus.owned("org.freedesktop.portal.IBus");
     offer.fcitx5Module = QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
                                            QStringLiteral("/platforminputcontexts/libfcitx5platforminputcontextplugin.so"));
     return offer;

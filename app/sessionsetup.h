@@ -16,7 +16,7 @@ struct DesktopOffer
     QStringList waylandGlobals;    // the interfaces the compositor announces
     bool fcitx5 = false;           // Fcitx5 runs on the session bus
     bool ibus = false;             // IBus runs on the session bus
-    bool ibusPortal = false;       // IBus's portal runs or can be started on the session bus
+    bool ibusPortal = false;       // IBus's portal runs on the session bus (Fcitx5 keeps one)
     bool fcitx5Module = false;     // Qt's Fcitx5 module is installed
 };
 

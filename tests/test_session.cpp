@@ -54,10 +54,12 @@ void TestSession::inputMethod_data()
     QTest::newRow("X11: Qt's own choice") << false << QStringList() << false << true << true << false << true << "" << "";
     QTest::newRow("sway with Fcitx5") << true << Sway << false << true << true << false << true << "fcitx" << "";
     QTest::newRow("mutter with Fcitx5") << true << Mutter << false << true << true << false << true << "fcitx" << "";
-    QTest::newRow("mutter with IBus") << true << Mutter << false << false << false << true << true << "ibus" << "1";
-    QTest::newRow("IBus without its portal") << true << Mutter << false << false << false << true << false << "ibus" << "";
+    QTest::newRow("mutter with IBus") << true << Mutter << false << false << false << true << false << "ibus" << "";
+    QTest::newRow("sway with IBus") << true << Sway << false << false << false << true << false << "ibus" << "";
     QTest::newRow("Fcitx5 without Qt's module answers as IBus")
         << true << Mutter << false << true << false << false << true << "ibus" << "1";
+    QTest::newRow("Fcitx5 without Qt's module or IBus's portal")
+        << true << Mutter << false << true << false << false << false << "" << "";
     QTest::newRow("both running: Fcitx5, which answers IBus's clients too")
         << true << Mutter << false << true << true << true << true << "fcitx" << "";
     QTest::newRow("no input method running") << true << Mutter << false << false << true << false << true << "" << "";
