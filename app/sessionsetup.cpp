@@ -4,7 +4,9 @@
 #include <QLibraryInfo>
 
 #include <dbus/dbus.h>
-#include <wayland-client.h>
+#include <wayland-client-protocol.h>
+
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -34,18 +36,41 @@ void collectGlobal(void *data, wl_registry *, uint32_t, const char *interface, u
 
 void ignoreRemoval(void *, wl_registry *, uint32_t) {}
 
+// The Wayland client library is loaded only here, when Qt is about to run on Wayland and
+// load it anyway: linked, it and its own dependencies would cost every start on X11.
 QStringList waylandGlobals()
 {
     QStringList globals;
-    wl_display *display = wl_display_connect(nullptr);
-    if (!display)
+    void *library = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_LOCAL);
+    if (!library)
         return globals;
-    static const wl_registry_listener listener{collectGlobal, ignoreRemoval};
-    wl_registry *registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &listener, &globals);
-    wl_display_roundtrip(display);
-    wl_registry_destroy(registry);
-    wl_display_disconnect(display);
+    const auto connect = reinterpret_cast<wl_display *(*)(const char *)>(dlsym(library, "wl_display_connect"));
+    const auto disconnect = reinterpret_cast<void (*)(wl_display *)>(dlsym(library, "wl_display_disconnect"));
+    const auto roundtrip = reinterpret_cast<int (*)(wl_display *)>(dlsym(library, "wl_display_roundtrip"));
+    const auto construct = reinterpret_cast<wl_proxy *(*)(wl_proxy *, uint32_t, const wl_interface *, ...)>(
+        dlsym(library, "wl_proxy_marshal_constructor"));
+    const auto addListener = reinterpret_cast<int (*)(wl_proxy *, void (**)(void), void *)>(
+        dlsym(library, "wl_proxy_add_listener"));
+    const auto destroy = reinterpret_cast<void (*)(wl_proxy *)>(dlsym(library, "wl_proxy_destroy"));
+    const auto *registryInterface = static_cast<const wl_interface *>(dlsym(library, "wl_registry_interface"));
+    wl_display *display = nullptr;
+    if (connect && disconnect && roundtrip && construct && addListener && destroy && registryInterface)
+        display = connect(nullptr);
+    if (display) {
+        static const wl_registry_listener listener{collectGlobal, ignoreRemoval};
+        // What wl_display_get_registry and wl_registry_add_listener do, through the
+        // library's entry points.
+        wl_proxy *registry = construct(reinterpret_cast<wl_proxy *>(display), WL_DISPLAY_GET_REGISTRY, registryInterface,
+                                       nullptr);
+        if (registry) {
+            addListener(registry, reinterpret_cast<void (**)(void)>(const_cast<wl_registry_listener *>(&listener)),
+                        &globals);
+            roundtrip(display);
+            destroy(registry);
+        }
+        disconnect(display);
+    }
+    dlclose(library);
     return globals;
 }
 
