@@ -33,12 +33,12 @@ echo "profile A: $(stat -c %s "$a") bytes, profile B: $(stat -c %s "$b") bytes"
 
 leftovers() { find "$work/dir" -mindepth 1 ! -name NAME.txt | wc -l; }
 
-# Whether process PID runs the writer and has a handler for SIG (its SigCgt mask in /proc;
-# the shell's own handlers show there until the writer is started).
+# Whether process PID runs the writer yet.
 writer_path=$(readlink -f "$writer")
+runs_writer() { [[ $(readlink "/proc/$1/exe" 2>/dev/null) == "$writer_path" ]]; }
+# Whether process PID, the writer, has a handler for SIG (its SigCgt mask in /proc).
 handles() {
     local mask number
-    [[ $(readlink "/proc/$1/exe" 2>/dev/null) == "$writer_path" ]] || return 1
     mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null) || return 1
     [[ -n $mask ]] || return 1
     number=$(kill -l "$2")
@@ -54,9 +54,13 @@ stop() {
         before=$(leftovers)
         "$writer" "$mode" "$work/dir" &
         child=$!
-        # The program handles the signals from early in its start; a signal before that is
-        # not what is tested here.
-        [[ $mode == serve ]] && until handles "$child" "$sig"; do sleep 0.005; done
+        # Stopped once it runs the writer: before, it is the shell, whose own handler would
+        # run the cleanup of this script. The program handles the signals from early in its
+        # start; a signal before that is not what is tested here.
+        until runs_writer "$child"; do sleep 0.002; done
+        if [[ $mode == serve ]]; then
+            until handles "$child" "$sig"; do sleep 0.002; done
+        fi
         sleep "0.$(printf '%03d' $((RANDOM % 51)))"
         kill "-$sig" "$child"
         status=0
