@@ -95,7 +95,8 @@ void bringToFrontFor(QWidget *window, const QString &token, const QString &start
 {
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         // Qt's Wayland client activates with the token it finds here, and takes it out.
-        // GNOME's compositor takes a startup id for a token as well.
+        // Without a token, the startup id is tried as one, as GTK does: GNOME's compositor
+        // knows the startup ids of its launches as tokens.
         const QString use = token.isEmpty() ? startupId : token;
         if (!use.isEmpty())
             qputenv("XDG_ACTIVATION_TOKEN", use.toUtf8());

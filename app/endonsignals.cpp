@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <iterator>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,19 +43,16 @@ EndOnSignals::EndOnSignals(QObject *parent) : QObject(parent)
     sigemptyset(&action.sa_mask);
     // Calls under way go on: a save's write or fsync is not cut short.
     action.sa_flags = SA_RESTART;
-    for (const int s : Ending)
-        ::sigaction(s, &action, nullptr);
+    for (size_t i = 0; i < std::size(Ending); ++i)
+        ::sigaction(Ending[i], &action, &m_previous[i]);
 }
 
 EndOnSignals::~EndOnSignals()
 {
     if (m_pipe[0] < 0)
         return;
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    for (const int s : Ending)
-        ::sigaction(s, &action, nullptr);
+    for (size_t i = 0; i < std::size(Ending); ++i)
+        ::sigaction(Ending[i], &m_previous[i], nullptr);
     writeEnd = -1;
     ::close(m_pipe[0]);
     ::close(m_pipe[1]);

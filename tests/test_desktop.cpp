@@ -595,8 +595,8 @@ private Q_SLOTS:
         QVERIFY(qEnvironmentVariableIsEmpty("XDG_ACTIVATION_TOKEN"));
     }
 
-    // SIGTERM, SIGHUP and SIGINT end the event loop once what runs has finished, and the
-    // signals' default comes back afterwards.
+    // SIGTERM, SIGHUP and SIGINT end the event loop once what runs has finished, and what
+    // the signal did before comes back afterwards.
     void endsOnSignals_data()
     {
         QTest::addColumn<int>("signal");
@@ -609,6 +609,8 @@ private Q_SLOTS:
         QFETCH(int, signal);
         int ended = -1;
         bool finished = false;
+        struct sigaction before {};
+        ::sigaction(signal, nullptr, &before);
         {
             EndOnSignals ending;
             QSignalSpy received(&ending, &EndOnSignals::received);
@@ -628,7 +630,7 @@ private Q_SLOTS:
         QCOMPARE(ended, 0);
         struct sigaction now {};
         ::sigaction(signal, nullptr, &now);
-        QVERIFY(now.sa_handler == SIG_DFL);
+        QVERIFY(now.sa_handler == before.sa_handler);
     }
 
     // A copy that holds the lock but never answers is not taken over.
