@@ -1,5 +1,7 @@
 #include "launcher.h"
 
+#include "sessionsetup.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QSocketNotifier>
@@ -12,7 +14,6 @@
 
 #include <vector>
 
-extern char **environ;
 
 namespace mq {
 
@@ -85,7 +86,8 @@ bool startWatched(const QString &program, const QStringList &arguments, std::fun
     // posix_spawn tells at once whether the program could be run (glibc waits for the
     // exec), and unlike fork it does not copy the page tables of the whole program.
     pid_t pid = 0;
-    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    std::vector<char *> environment = environmentForChildren();
+    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environment.data()) != 0)
         return false;
     new ExitWatch(pid, std::move(onExit));
     return true;

@@ -1,12 +1,15 @@
+#include "activation.h"
 #include "commandline.h"
 #include "desktop.h"
 #include "displaywatch.h"
+#include "endonsignals.h"
 #include "errorreport.h"
 #include "fixedwindow.h"
 #include "fontsetup.h"
 #include "look.h"
 #include "profilelocation.h"
 #include "profilelock.h"
+#include "sessionsetup.h"
 #include "shell.h"
 #include "startup.h"
 #include "version.h"
@@ -34,14 +37,19 @@ int main(int argc, char *argv[])
         break;
     }
 
+    // Before Qt starts: its X11 platform takes the startup id out of the environment.
+    const mq::Activation started = mq::activationFromEnvironment();
     mq::FontSetUp fonts;
+    const mq::SessionSetUp session = mq::setUpSession();
     // Qt is given no arguments: its own options are not the program's.
     int qtArgc = 1;
     mq::DisplayWatch display; // no display: one line of its own, and status 1
     QApplication app(qtArgc, argv);
     display.end();
+    mq::FixedWindow::setOwnTitleBars(session.ownTitleBar && QGuiApplication::platformName() == QLatin1String("wayland"));
     // How the desktop finds the menu entry and icon of a window (Wayland's app id).
     QGuiApplication::setDesktopFileName(QString::fromLatin1(mq::build::AppId));
+    const mq::EndOnSignals ending; // a logout ends it as closing the palette does
     const bool japanese = fonts.wait();
     mq::applyLook(app);
 
@@ -51,7 +59,7 @@ int main(int argc, char *argv[])
     // A second start on the same profile brings the running palette forward, and opens no
     // browser page: the user asked for the palette, not for another page.
     mq::ProfileLock lock(services.profilePath, QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
-    switch (lock.claim()) {
+    switch (lock.claim(started)) {
     case mq::ProfileLock::Claim::First:
         break;
     case mq::ProfileLock::Claim::HandedOver:
@@ -65,7 +73,9 @@ int main(int argc, char *argv[])
 
     mq::Shell shell(services);
     QObject::connect(&lock, &mq::ProfileLock::raiseRequested, &shell.palette(),
-                     [&shell] { mq::bringToFront(&shell.palette()); });
+                     [&shell](const QString &token, const QString &startupId) {
+                         mq::bringToFrontFor(&shell.palette(), token, startupId);
+                     });
     mq::loadForm1(shell.palette(), services);
     if (!japanese)
         mq::reportMissingJapaneseFont(services);

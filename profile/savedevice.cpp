@@ -4,11 +4,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdlib>
 
+#include <csignal>
+
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,10 +20,43 @@ namespace mq {
 
 namespace {
 
-// A temporary file NAME.txt.XXXXXX beside the file it replaces, renamed over it at commit.
+// Signals that end the program by default, held back while a temporary file has a name
+// that a save in progress would leave behind: a logout's SIGTERM lands after the rename.
+class SignalHold
+{
+public:
+    void hold()
+    {
+        if (held_)
+            return;
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (const int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT})
+            sigaddset(&ending, s);
+        held_ = ::pthread_sigmask(SIG_BLOCK, &ending, &saved_) == 0;
+    }
+    // What came meanwhile is delivered now, the save done or undone.
+    void release()
+    {
+        if (held_)
+            ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+        held_ = false;
+    }
+
+private:
+    sigset_t saved_{};
+    bool held_ = false;
+};
+
+// The new version is written to an unnamed file in the folder (O_TMPFILE), which nothing
+// can leave behind, and given a name NAME.txt.XXXXXX only once complete and on the disk,
+// just before that name is renamed over the file. Where the file system has no unnamed
+// files, it is a named NAME.txt.XXXXXX from the start, as `named` asks.
 class SystemSaveFile final : public SaveDevice
 {
 public:
+    explicit SystemSaveFile(bool named) : named_(named) {}
+
     bool open(const QString &path) override
     {
         cancel();
@@ -41,11 +78,18 @@ public:
         if (exists && ::access(target_.constData(), W_OK) != 0)
             return fail(faultFromErrno(errno));
 
-        temp_ = target_ + ".XXXXXX";
-        fd_ = ::mkostemp(temp_.data(), O_CLOEXEC); // 0600 from the start
+        if (!named_)
+            openUnnamed(folder);
+        if (fd_ < 0) {
+            // Held until the name is gone again, by the rename or by cancel().
+            signals_.hold();
+            temp_ = target_ + ".XXXXXX";
+            fd_ = ::mkostemp(temp_.data(), O_CLOEXEC); // 0600 from the start
+        }
         if (fd_ < 0) {
             const int e = errno;
             temp_.clear();
+            signals_.release();
             if (e == EACCES || e == EPERM || e == EROFS)
                 return fail(FileFault::FolderNotWritable);
             return fail(faultFromErrno(e));
@@ -98,29 +142,32 @@ public:
     {
         if (fd_ < 0)
             return false;
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) {
-            const int e = errno;
-            cancel();
-            return fail(faultFromErrno(e));
-        }
         // Looked at again just before: what came in the file's place meanwhile stays.
         struct stat st {};
         if (::lstat(target_.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
             cancel();
             return fail(FileFault::NotAFile);
         }
+        signals_.hold();
+        if (temp_.isEmpty() && !giveName()) {
+            const int e = errno;
+            cancel();
+            return fail(faultFromErrno(e));
+        }
+        // Renamed at once: the name given a moment ago is all a kill could leave behind.
         if (::rename(temp_.constData(), target_.constData()) != 0) {
             const int e = errno;
             cancel();
             return fail(faultFromErrno(e));
         }
         temp_.clear();
-        bool synced = true;
-        int e = 0;
+        signals_.release();
+        const int fd = fd_;
+        fd_ = -1;
+        bool synced = ::close(fd) == 0;
+        int e = synced ? 0 : errno;
         // EINVAL: a file system that cannot sync a folder; there is nothing more to do.
-        if (folderFd_ >= 0 && ::fsync(folderFd_) != 0 && errno != EINVAL) {
+        if (synced && folderFd_ >= 0 && ::fsync(folderFd_) != 0 && errno != EINVAL) {
             e = errno;
             synced = false;
         }
@@ -136,6 +183,7 @@ public:
         if (!temp_.isEmpty())
             ::unlink(temp_.constData());
         temp_.clear();
+        signals_.release();
         if (folderFd_ >= 0)
             ::close(folderFd_);
         folderFd_ = -1;
@@ -146,12 +194,51 @@ public:
     ~SystemSaveFile() override { cancel(); }
 
 private:
+    // An unnamed file in `folder`, if the file system has them and it can be named later.
+    void openUnnamed(const QByteArray &folder)
+    {
+        fd_ = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd_ < 0)
+            return; // EOPNOTSUPP, EISDIR (an older kernel): a named file instead; a real fault shows there too
+        // Named through /proc, unless the saver may link a descriptor itself (root); without
+        // /proc it might never be named.
+        if (::access(procPath().constData(), F_OK) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+
+    QByteArray procPath() const { return "/proc/self/fd/" + QByteArray::number(fd_); }
+
+    // Links the unnamed file to a free NAME.txt.XXXXXX; errno tells why not.
+    bool giveName()
+    {
+        static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            QByteArray name = target_ + '.';
+            for (int i = 0; i < 6; ++i)
+                name += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
+            int r = ::linkat(fd_, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH);
+            if (r != 0 && (errno == EPERM || errno == ENOENT))
+                r = ::linkat(AT_FDCWD, procPath().constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW);
+            if (r == 0) {
+                temp_ = name;
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
+    }
+
     bool fail(FileFault f)
     {
         fault_ = f == FileFault::None ? FileFault::DeviceIo : f;
         return false;
     }
 
+    bool named_;
+    SignalHold signals_;
     QByteArray target_;
     QByteArray temp_;
     int fd_ = -1;
@@ -163,7 +250,12 @@ private:
 
 std::unique_ptr<SaveDevice> makeSaveFile()
 {
-    return std::make_unique<SystemSaveFile>();
+    return std::make_unique<SystemSaveFile>(false);
+}
+
+std::unique_ptr<SaveDevice> makeNamedSaveFile()
+{
+    return std::make_unique<SystemSaveFile>(true);
 }
 
 } // namespace mq

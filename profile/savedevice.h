@@ -34,7 +34,11 @@ public:
     virtual FileFault fault() const = 0;
 };
 
-// The real one, over the system's files.
+// The real one, over the system's files: the new version is an unnamed file until it is
+// complete, so that nothing of a save that is cut short stays beside the file.
 std::unique_ptr<SaveDevice> makeSaveFile();
+// The same with a named temporary file from the start, as on a file system without
+// unnamed files.
+std::unique_ptr<SaveDevice> makeNamedSaveFile();
 
 } // namespace mq

@@ -1,5 +1,7 @@
+#include "activation.h"
 #include "commandline.h"
 #include "desktop.h"
+#include "endonsignals.h"
 #include "fontsetup.h"
 #include "launcher.h"
 #include "profilelocation.h"
@@ -13,8 +15,13 @@
 #include <QtTest>
 
 #include <atomic>
+#include <csignal>
+#include <cstring>
 #include <thread>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,16 +57,60 @@ void installLayout(const QString &prefix)
 
 // The second start of another process, as far as the lock goes: claimed on a thread of its
 // own while this one answers as the running copy.
-ProfileLock::Claim claimElsewhere(const QString &profile, const QString &runtime, int answerMs = 3000)
+ProfileLock::Claim claimElsewhere(const QString &profile, const QString &runtime, int answerMs = 3000,
+                                  const Activation &activation = {})
 {
     std::atomic<int> result{-1};
-    std::thread second([&] { result = int(ProfileLock(profile, runtime, answerMs).claim()); });
+    std::thread second([&] { result = int(ProfileLock(profile, runtime, answerMs).claim(activation)); });
     // Joined whatever happens; a claim that never ends fails the test below.
     const bool ended = QTest::qWaitFor([&] { return result >= 0; }, answerMs + 5000);
     second.join();
     if (!ended)
         return ProfileLock::Claim(-1);
     return ProfileLock::Claim(result.load());
+}
+
+// A connection to the socket of the copy that runs on `profile`, as any local program may
+// open one; -1 if it cannot be made.
+int connectTo(const QString &runtime, const QString &profile)
+{
+    const QByteArray path = QFile::encodeName(QDir(runtime).filePath(ProfileLock::nameFor(profile) + QStringLiteral(".socket")));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether the other end has closed the connection or answered: something to read, or its end.
+bool heardFrom(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0;
+}
+
+// Everything the other end sent until it closed, or until `waitMs` passed.
+QByteArray replyOf(int fd, int waitMs = 5000)
+{
+    QByteArray reply;
+    (void)QTest::qWaitFor(
+        [&] {
+            char chunk[64];
+            for (;;) {
+                const ssize_t n = ::read(fd, chunk, sizeof chunk);
+                if (n > 0) {
+                    reply.append(chunk, n);
+                    continue;
+                }
+                return n == 0 || (errno != EAGAIN && errno != EINTR);
+            }
+        },
+        waitMs);
+    return reply;
 }
 
 } // namespace
@@ -348,6 +399,273 @@ private Q_SLOTS:
         QDir::setCurrent(saved);
         QCOMPARE(claim, ProfileLock::Claim::First);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // What a second start sends, and what the running copy makes of it: bounded, and
+    // whatever it does not understand passed over or dropped, never waited on.
+    void requests_data()
+    {
+        QTest::addColumn<QByteArray>("received");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("startupId");
+        const int incomplete = int(Request::State::Incomplete), complete = int(Request::State::Complete),
+                  garbled = int(Request::State::Garbled);
+        QTest::newRow("nothing yet") << QByteArray() << incomplete << QString() << QString();
+        QTest::newRow("an older copy's request") << QByteArray("raise\n") << complete << QString() << QString();
+        QTest::newRow("half of it") << QByteArray("rai") << incomplete << QString() << QString();
+        QTest::newRow("token and startup id")
+            << QByteArray("activate\ntoken=kwin-1f2e\nstartup-id=xdg-open-12-host_TIME4242\n\n") << complete
+            << QStringLiteral("kwin-1f2e") << QStringLiteral("xdg-open-12-host_TIME4242");
+        QTest::newRow("not ended yet") << QByteArray("activate\ntoken=abc\n") << incomplete << QString() << QString();
+        QTest::newRow("nothing passed on") << QByteArray("activate\n\n") << complete << QString() << QString();
+        QTest::newRow("a key of a later version")
+            << QByteArray("activate\nflavour=x\ntoken=abc\n\n") << complete << QStringLiteral("abc") << QString();
+        QTest::newRow("a line without a key")
+            << QByteArray("activate\nnonsense\n=x\ntoken=abc\n\n") << complete << QStringLiteral("abc") << QString();
+        QTest::newRow("a control character") << QByteArray("activate\ntoken=a\x01" "b\nstartup-id=s\n\n") << complete
+                                             << QString() << QStringLiteral("s");
+        QTest::newRow("not UTF-8") << QByteArray("activate\ntoken=\xff\xfe\n\n") << complete << QString() << QString();
+        QTest::newRow("a value too long") << QByteArray("activate\ntoken=" + QByteArray(2000, 'a') + "\n\n") << complete
+                                          << QString() << QString();
+        QTest::newRow("someone else's") << QByteArray("GET / HTTP/1.0\r\n") << garbled << QString() << QString();
+        QTest::newRow("a line never ended") << QByteArray("activate\n" + QByteArray(5000, 'x')) << garbled << QString()
+                                            << QString();
+        QTest::newRow("ended too late")
+            << QByteArray("activate\ntoken=" + QByteArray(5000, 'x') + "\n\n") << garbled << QString() << QString();
+    }
+    void requests()
+    {
+        QFETCH(QByteArray, received);
+        QFETCH(int, state);
+        const Request request = readRequest(received);
+        QCOMPARE(int(request.state), state);
+        QTEST(request.activation.token, "token");
+        QTEST(request.activation.startupId, "startupId");
+    }
+
+    // What a second start sends reads back as what it had; what cannot be sent is left out,
+    // and with nothing to pass on it asks as older copies do, which every copy understands.
+    void requestsRoundTrip_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("startupId");
+        QTest::addColumn<QString>("tokenRead");
+        QTest::addColumn<QString>("startupIdRead");
+        QTest::newRow("both") << QStringLiteral("tok=en 1") << QStringLiteral("id_TIME9") << QStringLiteral("tok=en 1")
+                              << QStringLiteral("id_TIME9");
+        QTest::newRow("only a startup id") << QString() << QStringLiteral("山田_TIME1") << QString()
+                                           << QStringLiteral("山田_TIME1");
+        QTest::newRow("a line smuggled in") << QStringLiteral("a\nstartup-id=evil") << QString() << QString() << QString();
+    }
+    void requestsRoundTrip()
+    {
+        QFETCH(QString, token);
+        QFETCH(QString, startupId);
+        const QByteArray request = activationRequest({token, startupId});
+        if (readRequest(request).activation.token.isEmpty() && readRequest(request).activation.startupId.isEmpty())
+            QCOMPARE(request, QByteArray("raise\n"));
+        const Request read = readRequest(request);
+        QCOMPARE(int(read.state), int(Request::State::Complete));
+        QTEST(read.activation.token, "tokenRead");
+        QTEST(read.activation.startupId, "startupIdRead");
+    }
+
+    // The running copy is handed what the second start was started with.
+    void aSecondStartPassesOnItsActivation()
+    {
+        QTemporaryDir dir;
+        const QString profile = dir.filePath(QStringLiteral("NAME.txt"));
+        ProfileLock first(profile, dir.path());
+        QSignalSpy raised(&first, &ProfileLock::raiseRequested);
+        QCOMPARE(first.claim(), ProfileLock::Claim::First);
+        const Activation activation{QStringLiteral("token-42"), QStringLiteral("launcher-7_TIME123456")};
+        QCOMPARE(claimElsewhere(profile, dir.path(), 3000, activation), ProfileLock::Claim::HandedOver);
+        QTRY_COMPARE(raised.count(), 1);
+        QCOMPARE(raised.at(0).at(0).toString(), activation.token);
+        QCOMPARE(raised.at(0).at(1).toString(), activation.startupId);
+    }
+
+    // Whatever connects and how it writes: answered only when it asked, split anywhere,
+    // and the copy keeps serving after what it did not understand.
+    void connectionsAnswered_data()
+    {
+        QTest::addColumn<QByteArrayList>("pieces");
+        QTest::addColumn<bool>("endWriting");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QString>("token");
+        QTest::newRow("an older copy") << QByteArrayList{"raise\n"} << false << true << QString();
+        QTest::newRow("split anywhere") << QByteArrayList{"activ", "ate\ntok", "en=t1\n", "\n"} << false << true
+                                        << QStringLiteral("t1");
+        QTest::newRow("garbled") << QByteArrayList{"hello\n"} << false << false << QString();
+        QTest::newRow("too long") << QByteArrayList{"activate\n" + QByteArray(8000, 'x')} << false << false << QString();
+        QTest::newRow("ends before the end") << QByteArrayList{"activate\ntoken=t1\n"} << true << false << QString();
+        QTest::newRow("nothing at all") << QByteArrayList{} << true << false << QString();
+    }
+    void connectionsAnswered()
+    {
+        QFETCH(QByteArrayList, pieces);
+        QFETCH(bool, endWriting);
+        QFETCH(bool, answered);
+        QTemporaryDir dir;
+        const QString profile = dir.filePath(QStringLiteral("NAME.txt"));
+        ProfileLock first(profile, dir.path(), 3000, 60000);
+        QSignalSpy raised(&first, &ProfileLock::raiseRequested);
+        QCOMPARE(first.claim(), ProfileLock::Claim::First);
+        const int fd = connectTo(dir.path(), profile);
+        QVERIFY(fd >= 0);
+        for (const QByteArray &piece : pieces) {
+            QCOMPARE(::send(fd, piece.constData(), size_t(piece.size()), MSG_NOSIGNAL), ssize_t(piece.size()));
+            QTest::qWait(20);
+        }
+        if (endWriting)
+            ::shutdown(fd, SHUT_WR);
+        const QByteArray reply = replyOf(fd);
+        ::close(fd);
+        QCOMPARE(reply, answered ? QByteArray("ok\n") : QByteArray());
+        QCOMPARE(raised.count(), answered ? 1 : 0);
+        if (answered)
+            QTEST(raised.at(0).at(0).toString(), "token");
+        // Still serving.
+        QCOMPARE(claimElsewhere(profile, dir.path()), ProfileLock::Claim::HandedOver);
+        QTRY_COMPARE(raised.count(), answered ? 2 : 1);
+    }
+
+    // A connection that never sends holds nothing up: a second start is answered while it
+    // is still open; it is dropped once idle for long.
+    void aSilentConnectionIsNotWaitedOn()
+    {
+        QTemporaryDir dir;
+        const QString profile = dir.filePath(QStringLiteral("NAME.txt"));
+        ProfileLock first(profile, dir.path(), 3000, 60000);
+        QSignalSpy raised(&first, &ProfileLock::raiseRequested);
+        QCOMPARE(first.claim(), ProfileLock::Claim::First);
+        int silent[3];
+        for (int &fd : silent) {
+            fd = connectTo(dir.path(), profile);
+            QVERIFY(fd >= 0);
+        }
+        QCOMPARE(claimElsewhere(profile, dir.path()), ProfileLock::Claim::HandedOver);
+        QTRY_COMPARE(raised.count(), 1);
+        for (const int fd : silent) {
+            QVERIFY2(!heardFrom(fd), "a silent connection was waited on and closed before the second start was answered");
+            ::close(fd);
+        }
+
+        ProfileLock impatient(dir.filePath(QStringLiteral("OTHER.txt")), dir.path(), 3000, 100);
+        QCOMPARE(impatient.claim(), ProfileLock::Claim::First);
+        const int idle = connectTo(dir.path(), dir.filePath(QStringLiteral("OTHER.txt")));
+        QVERIFY(idle >= 0);
+        QVERIFY(::send(idle, "activate\n", 9, MSG_NOSIGNAL) == 9);
+        QTRY_VERIFY(heardFrom(idle));
+        QCOMPARE(replyOf(idle), QByteArray());
+        ::close(idle);
+    }
+
+    // A copy of an older version closes on "activate"; the second start asks again as it
+    // understands, and that copy comes forward without the token.
+    void anOlderCopyIsAskedPlainly()
+    {
+        QTemporaryDir dir;
+        const QString profile = dir.filePath(QStringLiteral("NAME.txt"));
+        QLockFile held(dir.filePath(ProfileLock::nameFor(profile) + QStringLiteral(".lock")));
+        QVERIFY(held.tryLock(0));
+        const QByteArray path = QFile::encodeName(dir.filePath(ProfileLock::nameFor(profile) + QStringLiteral(".socket")));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(::bind(listening, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
+        QVERIFY(::listen(listening, 4) == 0);
+        // What the older copy did: read six bytes, answer if they were "raise\n".
+        std::atomic<int> raised{0};
+        std::thread older([&] {
+            for (int i = 0; i < 2 && raised == 0; ++i) {
+                const int peer = ::accept(listening, nullptr, nullptr);
+                char request[7] = {};
+                if (::read(peer, request, 6) == 6 && std::strcmp(request, "raise\n") == 0) {
+                    (void)!::write(peer, "ok\n", 3);
+                    ++raised;
+                }
+                ::close(peer);
+            }
+        });
+        const ProfileLock::Claim claim
+            = claimElsewhere(profile, dir.path(), 3000, {QStringLiteral("tok"), QStringLiteral("id_TIME1")});
+        ::shutdown(listening, SHUT_RDWR);
+        older.join();
+        ::close(listening);
+        QCOMPARE(claim, ProfileLock::Claim::HandedOver);
+        QCOMPARE(raised.load(), 1);
+    }
+
+    void startupIds_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<uint>("time");
+        QTest::addColumn<QByteArray>("remove");
+        QTest::newRow("a launcher's") << QStringLiteral("xdg-open-1234-host-mq-0_TIME87654321") << 87654321u
+                                      << QByteArray("remove: ID=\"xdg-open-1234-host-mq-0_TIME87654321\"");
+        QTest::newRow("no time") << QStringLiteral("gnome-shell/mq/2") << 0u << QByteArray("remove: ID=\"gnome-shell/mq/2\"");
+        QTest::newRow("not a number") << QStringLiteral("x_TIMEsoon") << 0u << QByteArray("remove: ID=\"x_TIMEsoon\"");
+        QTest::newRow("quotes and backslashes") << QStringLiteral("a\"b\\c d_TIME5") << 5u
+                                                << QByteArray("remove: ID=\"a\\\"b\\\\c d_TIME5\"");
+    }
+    void startupIds()
+    {
+        QFETCH(QString, id);
+        QTEST(startupTime(id), "time");
+        QTEST(startupRemoveMessage(id), "remove");
+    }
+
+    // Brought forward on a platform with neither tokens nor startup ids: shown, and no token
+    // left in the environment for a later activation to misuse.
+    void bringToFrontForLeavesNoToken()
+    {
+        QWidget window;
+        window.showMinimized();
+        bringToFrontFor(&window, QStringLiteral("token"), QStringLiteral("id_TIME1"));
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.isMinimized());
+        QVERIFY(qEnvironmentVariableIsEmpty("XDG_ACTIVATION_TOKEN"));
+    }
+
+    // SIGTERM, SIGHUP and SIGINT end the event loop once what runs has finished, and what
+    // the signal did before comes back afterwards.
+    void endsOnSignals_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+    void endsOnSignals()
+    {
+        QFETCH(int, signal);
+        int ended = -1;
+        bool finished = false;
+        struct sigaction before {};
+        ::sigaction(signal, nullptr, &before);
+        {
+            EndOnSignals ending;
+            QSignalSpy received(&ending, &EndOnSignals::received);
+            QTimer::singleShot(0, [&] {
+                ::kill(::getpid(), signal);
+                // A save under way goes on to its end.
+                QTest::qSleep(50);
+                finished = true;
+            });
+            // Not a hang if the signal is lost: the test fails instead.
+            QTimer::singleShot(10000, [] { QCoreApplication::exit(3); });
+            ended = QCoreApplication::exec();
+            QCOMPARE(received.count(), 1);
+            QCOMPARE(received.at(0).at(0).toInt(), signal);
+        }
+        QVERIFY(finished);
+        QCOMPARE(ended, 0);
+        struct sigaction now {};
+        ::sigaction(signal, nullptr, &now);
+        QVERIFY(now.sa_handler == before.sa_handler);
     }
 
     // A copy that holds the lock but never answers is not taken over.

@@ -1,16 +1,26 @@
 // Saves NAME.txt through the program's writer, for the kill test in run.sh.
-//   crash_writer expect DIR   writes the two profiles once, to DIR/A.txt and DIR/B.txt
-//   crash_writer loop DIR     saves A and B in turn to DIR/NAME.txt until killed
-//   crash_writer once DIR     saves A to DIR/NAME.txt once
+//   crash_writer expect DIR       writes the two profiles once, to DIR/A.txt and DIR/B.txt
+//   crash_writer loop DIR         saves A and B in turn to DIR/NAME.txt until killed
+//   crash_writer loop-named DIR   the same through a named temporary file from the start,
+//                                 as on a file system without unnamed files
+//   crash_writer serve DIR        the same, one save per turn of an event loop, with the
+//                                 program's own handling of SIGTERM, SIGHUP and SIGINT
+//   crash_writer once DIR         saves A to DIR/NAME.txt once
+//   crash_writer once-named DIR   the same through a named temporary file
+#include "endonsignals.h"
 #include "failure.h"
 #include "profilefile.h"
+#include "savedevice.h"
 
 #include "sampleprofile.h"
 
+#include <QCoreApplication>
 #include <QString>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 using namespace mq;
 
@@ -47,10 +57,26 @@ int main(int argc, char **argv)
             writeProfile(dir + QStringLiteral("/B.txt"), b);
         } else if (std::strcmp(argv[1], "once") == 0) {
             writeProfile(dir + QStringLiteral("/NAME.txt"), a);
+        } else if (std::strcmp(argv[1], "once-named") == 0) {
+            writeProfile(dir + QStringLiteral("/NAME.txt"), a, *makeNamedSaveFile());
         } else if (std::strcmp(argv[1], "loop") == 0) {
             const QString path = dir + QStringLiteral("/NAME.txt");
             for (unsigned long i = 0;; ++i)
                 writeProfile(path, i % 2 ? b : a);
+        } else if (std::strcmp(argv[1], "loop-named") == 0) {
+            const QString path = dir + QStringLiteral("/NAME.txt");
+            const std::unique_ptr<SaveDevice> device = makeNamedSaveFile();
+            for (unsigned long i = 0;; ++i)
+                writeProfile(path, i % 2 ? b : a, *device);
+        } else if (std::strcmp(argv[1], "serve") == 0) {
+            QCoreApplication app(argc, argv);
+            const EndOnSignals ending;
+            const QString path = dir + QStringLiteral("/NAME.txt");
+            unsigned long i = 0;
+            QTimer saving;
+            QObject::connect(&saving, &QTimer::timeout, [&] { writeProfile(path, i++ % 2 ? b : a); });
+            saving.start(0);
+            return app.exec();
         } else {
             return 2;
         }

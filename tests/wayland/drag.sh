@@ -87,9 +87,10 @@ sleep 0.5
 
 # The palette's window is at 0, 0: its own coordinates are the screen's.
 box_centre() { awk -v i="$1" '$1 == "box" && $2 == i { print $3 - '"$(awk '$1 == "window" { print $2 }' "$work/palette/palette.geom")"' + int($5 / 2), $4 - '"$(awk '$1 == "window" { print $3 }' "$work/palette/palette.geom")"' + int($6 / 2) }' "$work/palette/palette.geom"; }
-drag_commands() { # button x y
+drag_commands() { # button slot [to-slot]
     local fx fy tx=800 ty=450 i d
     read -r fx fy <<<"$(box_centre "$2")"
+    [[ -n ${3:-} ]] && read -r tx ty <<<"$(box_centre "$3")"
     echo "move $fx $fy"; echo "sleep 300"; echo "down $1"; echo "sleep 300"
     for ((i = 1; i <= 10; ++i)); do echo "move $((fx + (tx - fx) * i / 10)) $((fy + (ty - fy) * i / 10))"; echo "sleep 50"; done
     for d in 3 -3 2 -2 1 0; do echo "move $((tx + d)) $((ty + d))"; echo "sleep 100"; done
@@ -103,6 +104,7 @@ drags=("$left 0 山田太郎" "$left 51 山田太郎\n2行目" "$left 19 東京�
         read -r button slot _ <<<"$d"
         drag_commands "$button" "$slot"
     done
+    drag_commands "$left" 0 3 # onto the palette itself
 } | run WAYLAND_DISPLAY="$socket" "$pointer" 1280 1024 >"$work/pointer.out" 2>"$work/pointer.err" ||
     die "wlpointer failed: $(cat "$work/pointer.err")"
 
@@ -119,6 +121,9 @@ for d in "${drags[@]}"; do
     ((failures)) || echo "ok: $step"
 done
 [[ -d $work/drops/drop-$((n + 1)) ]] && fail "more drops than drags"
+step="drop onto the palette"
+# Refused without a word: Qt warns of a drop on a window that takes none.
+grep -F "drag target" "$work/palette.log" && fail "a drop on the palette printed a warning"
 
 if ((failures)); then
     echo "$failures check(s) failed; all output in $work" >&2

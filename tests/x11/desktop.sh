@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # The real program on a private Xvfb with a window manager that honours the hints
 # (openbox): where the windows open, a minimised editor brought back, a second start on
-# the same profile, and the reports a user gets from a browser or fonts that fail.
+# the same profile (which hands over its startup id), the reports a user gets from a
+# browser or fonts that fail, and the end a logout's SIGTERM or SIGHUP brings.
 #
-#   desktop.sh MQ WORK_PARENT
+#   desktop.sh MQ WORK_PARENT STARTUP_WATCH
 set -u
-if (($# != 2)); then
-    echo "usage: desktop.sh MQ WORK_PARENT" >&2
+if (($# != 3)); then
+    echo "usage: desktop.sh MQ WORK_PARENT STARTUP_WATCH" >&2
     exit 2
 fi
 mq=$1
+watch=$3
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xsession.bash
 source "$here/xsession.bash"
@@ -105,12 +107,25 @@ opens 85 "help window" 'ヘルプ'
 step="second start"
 xdotool windowminimize "$palette"
 x11_wait_state "$palette" Iconic || fail "the palette could not be minimised"
-timeout 10 "$mq" --profile "$work/profile/../profile/NAME.txt" >"$work/second.out" 2>"$work/second.err"
+# What a launcher gives the program it starts: a startup id with the time of the user's click.
+"$watch" >"$work/watch.out" 2>"$work/watch.err" &
+x11_pids+=("$!")
+x11_wait_file_line() { for _ in $(seq 100); do grep -q -F -- "$2" "$1" 2>/dev/null && return 0; sleep 0.05; done; return 1; }
+x11_wait_file_line "$work/watch.out" watching || die "startup_watch did not start: $(cat "$work/watch.err")"
+launch_id="mq-test-launch-$$_TIME987654"
+DESKTOP_STARTUP_ID=$launch_id timeout 10 "$mq" --profile "$work/profile/../profile/NAME.txt" >"$work/second.out" 2>"$work/second.err"
 rc=$?
 ((rc == 0)) && ok "a second start on the same profile leaves at once" || fail "the second start ended with $rc"
 (($(xdotool search --name '^ＭＱ \(β1\.0\.0\)$' | wc -l) == 1)) && ok "still one palette" || fail "a second palette opened"
 x11_wait_state "$palette" Normal && ok "the running palette came forward" || fail "the palette stayed $(state "$palette")"
 [[ -s $work/second.err ]] && fail "the second start said: $(cat "$work/second.err")"
+palette_hex=$(printf '0x%x' "$palette")
+x11_wait_file_line "$work/watch.out" "active $palette_hex 1 987654" &&
+    ok "the palette asked to be activated with the time of the second start's launch" ||
+    fail "no activation of $palette_hex with the launch's time: $(grep active "$work/watch.out" | tr '\n' ';')"
+x11_wait_file_line "$work/watch.out" "remove: ID=\"$launch_id\"" &&
+    ok "the second start's launch feedback was ended" ||
+    fail "the launch feedback of $launch_id was not ended: $(grep startup "$work/watch.out" | tr '\n' ';')"
 
 step="closing"
 x11_quit_palette "$mq_pid" || fail "closing the palette did not end the program"
@@ -147,4 +162,23 @@ run_reporting FONTCONFIG_FILE="$work/nofonts.conf"
 expect_report "no Japanese font" 1003
 quit_reporting
 
-x11_finish "placed, restored, handed over and reported as a user expects"
+# A logout: the program ends as if the palette were closed, its lock and socket gone.
+for sig in TERM HUP; do
+    step="SIG$sig"
+    "$mq" --profile "$profile" >/dev/null 2>"$work/signal.err" &
+    signal_pid=$!
+    x11_pids+=("$signal_pid")
+    x11_window 'ＭＱ \(β1\.0\.0\)' >/dev/null || die "no palette window"
+    kill "-$sig" "$signal_pid"
+    status=
+    for _ in $(seq 100); do
+        kill -0 "$signal_pid" 2>/dev/null || { wait "$signal_pid"; status=$?; break; }
+        sleep 0.05
+    done
+    [[ $status == 0 ]] && ok "SIG$sig ends the program cleanly" || fail "after SIG$sig: ${status:-still running}"
+    left=$(find "$XDG_RUNTIME_DIR" -name 'mq-*' | tr '\n' ' ')
+    [[ -z $left ]] && ok "nothing left in the runtime folder" || fail "left behind: $left"
+    [[ -s $work/signal.err ]] && fail "the program said: $(cat "$work/signal.err")"
+done
+
+x11_finish "placed, restored, handed over, reported and ended as a user expects"

@@ -183,6 +183,8 @@ step="click on a box"
 drag 1 "$bx" "$by" "$bx" "$by"
 echo "ok: $step"
 (($(drops copy) == copies && $(drops move) == moves)) || fail "a drop on the palette reached a target"
+# Refused without a word: Qt warns of a drop on a window that takes none.
+grep -F "drag target" "$work/palette.err" && fail "a drop on the palette printed a warning"
 
 step="after all drags"
 check_boxes 1

@@ -1,6 +1,7 @@
 // Shows the palette with the sample profile and the editor (or, with "help", the help
 // window) beside it, and saves a picture of the screen; with "palette", of the palette
-// alone:  screens <out.png> [help|palette]   (run on a real X server, e.g. Xvfb)
+// alone:  screens <out.png> [help|palette|editor] [titlebar]   (run on a real X server, e.g. Xvfb)
+#include "fixedwindow.h"
 #include "look.h"
 #include "services.h"
 #include "shell.h"
@@ -27,6 +28,8 @@ int main(int argc, char *argv[])
     const QString out = QString::fromLocal8Bit(argv[1]);
     const QByteArray mode = argc > 2 ? QByteArray(argv[2]) : QByteArray("editor");
     const bool help = mode == "help";
+    // As a compositor without frames shows them: the windows' own title bars.
+    mq::FixedWindow::setOwnTitleBars(argc > 3 && QByteArray(argv[3]) == "titlebar");
 
     mq::Services quiet;
     quiet.showMessage = [](const QString &text, const QString &) { std::fprintf(stderr, "%s\n", qPrintable(text)); };

@@ -1,7 +1,9 @@
 #include "fixedwindow.h"
 
 #include "look.h"
+#include "titlebar.h"
 
+#include <QDragEnterEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -11,7 +13,7 @@ namespace mq {
 namespace {
 
 // Customised, so that the window manager offers what is asked for and nothing more.
-constexpr Qt::WindowFlags TitleBar =
+constexpr Qt::WindowFlags DesignFlags =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 // A window manager frames all of our windows alike: before it has framed this one, the
@@ -24,10 +26,22 @@ QMargins likelyFrame()
     return {};
 }
 
+bool ownTitleBar = false;
+
 } // namespace
 
+void FixedWindow::setOwnTitleBars(bool own)
+{
+    ownTitleBar = own;
+}
+
+bool FixedWindow::ownTitleBars()
+{
+    return ownTitleBar;
+}
+
 FixedWindow::FixedWindow(const WindowDesign &design)
-    : QWidget(nullptr, TitleBar)
+    : QWidget(nullptr, DesignFlags)
     , m_placement(design.placement)
 {
     setObjectName(QString::fromLatin1(design.name));
@@ -40,6 +54,38 @@ FixedWindow::FixedWindow(const WindowDesign &design)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor::fromRgb(design.background));
     setPalette(pal);
+    // Nothing is dropped on our windows. Refused here rather than nowhere: a drop that no
+    // widget was asked about makes Qt print a warning.
+    setAcceptDrops(true);
+    if (ownTitleBar) {
+        setFixedSize(width(), height() + TitleBar::Height);
+        m_titleBar = new TitleBar(this);
+    }
+}
+
+void FixedWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    event->ignore();
+}
+
+void FixedWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowTitleChange && m_titleBar)
+        m_titleBar->update();
+    QWidget::changeEvent(event);
+}
+
+// The design's controls are placed in the design's coordinates; below the title bar they
+// all go down by its height, once, when the window is first shown and all are made.
+void FixedWindow::makeRoomForTitleBar()
+{
+    m_roomMade = true;
+    for (QObject *child : children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (w && w != m_titleBar && !w->isWindow())
+            w->move(w->x(), w->y() + TitleBar::Height);
+    }
+    m_titleBar->raise();
 }
 
 void FixedWindow::setVisible(bool visible)
@@ -47,6 +93,8 @@ void FixedWindow::setVisible(bool visible)
     // Placed before it is first shown, while the position still says where the frame is
     // to go; once per load, so that a window brought back to the front stays where the
     // user put it.
+    if (visible && m_titleBar && !m_roomMade)
+        makeRoomForTitleBar();
     const bool place = visible && !m_placed && m_placement != Placement::Platform;
     if (place) {
         m_placed = true;

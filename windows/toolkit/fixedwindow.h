@@ -37,13 +37,25 @@ class FixedWindow : public QWidget
 public:
     explicit FixedWindow(const WindowDesign &design);
 
+    // Windows made after this draw a title bar of their own (TitleBar) above their
+    // design: for a compositor that draws no frames, where Qt's would offer minimise and
+    // maximise.
+    static void setOwnTitleBars(bool own);
+    static bool ownTitleBars();
+
     void setVisible(bool visible) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
 
 private:
     void placeOnScreen(const QMargins &frame);
+    void makeRoomForTitleBar();
+
+    QWidget *m_titleBar = nullptr;
+    bool m_roomMade = false;
 
     Placement m_placement;
     bool m_placed = false;
