@@ -422,18 +422,57 @@ Failure notKept(const QString &target, const Failure &why)
                             + why.description};
 }
 
+// Fills `fd` with the old file's `bytes`, its mode and (saved by root) its owner, and puts
+// them on the disk; errno tells why not.
+bool fillCopy(int fd, const QByteArray &bytes, unsigned mode, const QByteArray &from)
+{
+    if (::fchmod(fd, mode_t(mode)) != 0)
+        return false;
+    struct stat old {};
+    if (::stat(from.constData(), &old) == 0 && old.st_uid != ::geteuid())
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            // Not allowed to: the copy is the saver's, with the mode the file had.
+        }
+    for (qsizetype at = 0; at < bytes.size();) {
+        const ssize_t w = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0) {
+            if (w == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        at += w;
+    }
+    return ::fsync(fd) == 0;
+}
+
 // Keeps the file `target` under the first free backup name, on the disk, before the save
-// replaces it: a copy of its `bytes` with its mode (and owner, saved by root), or, when it
-// could not be read, a second name of the file itself. An earlier backup is never
-// replaced. Returns the name given. Throws Failure.
+// replaces it: a copy of its `bytes`, or, when it could not be read, a second name of the
+// file itself. A copy is made whole in an unnamed file and named only then, so that a kill
+// part-way leaves no half backup (a file system without unnamed files gets the name
+// first). An earlier backup is never replaced. Returns the name given. Throws Failure.
 QByteArray keepBackup(const QString &target, const std::optional<QByteArray> &bytes, unsigned mode)
 {
     const QByteArray from = QFile::encodeName(target);
     const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
     auto fail = [&](int e) { return notKept(target, failureFor(faultFromErrno(e), Operation::Write, target)); };
+    const Descriptor unnamed(bytes ? ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1);
+    const QByteArray procPath = "/proc/self/fd/" + QByteArray::number(unnamed.get());
+    if (unnamed.get() >= 0 && !fillCopy(unnamed.get(), *bytes, mode, from))
+        throw fail(errno);
     for (int n = 1; n < 1000; ++n) {
         const QByteArray name = backupName(from, n);
-        if (!bytes) {
+        if (unnamed.get() >= 0) {
+            int r = ::linkat(unnamed.get(), "", AT_FDCWD, name.constData(), AT_EMPTY_PATH);
+            if (r != 0 && (errno == EPERM || errno == ENOENT)) // linking a descriptor is root's
+                r = ::linkat(AT_FDCWD, procPath.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW);
+            if (r != 0) {
+                if (errno == EEXIST)
+                    continue;
+                throw fail(errno);
+            }
+        } else if (!bytes) {
             if (::link(from.constData(), name.constData()) != 0) {
                 if (errno == EEXIST)
                     continue;
@@ -446,25 +485,7 @@ QByteArray keepBackup(const QString &target, const std::optional<QByteArray> &by
                     continue;
                 throw fail(errno);
             }
-            bool done = ::fchmod(fd.get(), mode_t(mode)) == 0;
-            struct stat old {};
-            if (done && ::stat(from.constData(), &old) == 0 && old.st_uid != ::geteuid())
-                if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
-                    // Not allowed to: the copy is the saver's, with the mode the file had.
-                }
-            for (qsizetype at = 0; done && at < bytes->size();) {
-                const ssize_t w = ::write(fd.get(), bytes->constData() + at, size_t(bytes->size() - at));
-                if (w < 0 && errno == EINTR)
-                    continue;
-                if (w <= 0) {
-                    if (w == 0)
-                        errno = ENOSPC;
-                    done = false;
-                }
-                at += w > 0 ? w : 0;
-            }
-            done = done && ::fsync(fd.get()) == 0;
-            if (!done) {
+            if (!fillCopy(fd.get(), *bytes, mode, from)) {
                 const int e = errno;
                 ::unlink(name.constData());
                 throw fail(e);
