@@ -12,6 +12,8 @@
 #include <QAccessible>
 #include <QFontMetricsF>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBoundaryFinder>
@@ -517,6 +519,9 @@ void Form2::load(const Record &start)
 
 void Form2::onCommand1Click(int index)
 {
+    // A press that does not take the focus (a screen reader's) may find the input method
+    // still composing: what it shows is not yet the entry's text. Kept as shown.
+    QGuiApplication::inputMethod()->commit();
     trap(m_services, [&] {
         const SlotRange range = Groups.at(index);
         for (int slot = range.first; slot <= range.last; ++slot)
@@ -526,6 +531,7 @@ void Form2::onCommand1Click(int index)
 
 void Form2::onUpdateClick()
 {
+    QGuiApplication::inputMethod()->commit(); // see onCommand1Click
     trap(m_services, [&] {
         const Record values = deriveRecord(entries());
         Q_EMIT updated(values);
