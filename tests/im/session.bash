@@ -71,7 +71,9 @@ im_end() {
     for pid in "$@"; do kill "$pid" 2>/dev/null; done
     for ((i = 0; i < 20; ++i)); do
         local alive=0
-        for pid in "$@"; do kill -0 "$pid" 2>/dev/null && alive=1; done
+        for pid in "$@"; do
+            [[ $(ps -o stat= -p "$pid" 2>/dev/null) == [^Z]* ]] && alive=1 # a zombie has ended
+        done
         ((alive)) || break
         sleep 0.1
     done
