@@ -517,11 +517,18 @@ void Form2::load(const Record &start)
     });
 }
 
+// A press that does not take the focus (a screen reader's) may find the input method
+// still composing: what it shows is not yet the entry's text. Kept as shown: IBus's
+// module hands it over on commit(), Fcitx5's on reset() only.
+static void commitComposition()
+{
+    QGuiApplication::inputMethod()->commit();
+    QGuiApplication::inputMethod()->reset();
+}
+
 void Form2::onCommand1Click(int index)
 {
-    // A press that does not take the focus (a screen reader's) may find the input method
-    // still composing: what it shows is not yet the entry's text. Kept as shown.
-    QGuiApplication::inputMethod()->commit();
+    commitComposition();
     trap(m_services, [&] {
         const SlotRange range = Groups.at(index);
         for (int slot = range.first; slot <= range.last; ++slot)
@@ -531,7 +538,7 @@ void Form2::onCommand1Click(int index)
 
 void Form2::onUpdateClick()
 {
-    QGuiApplication::inputMethod()->commit(); // see onCommand1Click
+    commitComposition();
     trap(m_services, [&] {
         const Record values = deriveRecord(entries());
         Q_EMIT updated(values);

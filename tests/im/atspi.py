@@ -1,9 +1,11 @@
 """What a screen reader does to the running program, over AT-SPI.
 
   atspi.py announce               tell the desktop a screen reader runs
-  atspi.py press WINDOW BUTTON    press a button of the window titled WINDOW through
-                                  its own Press action, which leaves the focus alone
+  atspi.py press TITLE BUTTON     press a button of the window whose title matches the
+                                  regular expression TITLE through its own Press action,
+                                  which leaves the focus alone
 """
+import re
 import sys
 import time
 
@@ -32,7 +34,7 @@ def find_button(title, name):
         if app is None or app.name != "mq":
             continue
         for window in app:
-            if window is None or window.name != title:
+            if window is None or not re.fullmatch(title, window.name or ""):
                 continue
             if not window.getState().contains(pyatspi.STATE_SHOWING):
                 continue

@@ -44,8 +44,9 @@ im_base_env() {
         PATH="$work/bin:/usr/bin:/bin" LANG=C.UTF-8 IM_TEST_RUN="$work")
 }
 
-# Runs a command as the session's user, in its environment, and waits for it.
-im_run() { "${as_user[@]}" env -i "${im_env[@]}" "$@"; }
+# Runs a command as the session's user, in its environment, and waits for it, a minute
+# at most.
+im_run() { timeout -k 5 60 "${as_user[@]}" env -i "${im_env[@]}" "$@"; }
 
 # Starts a command as the session's user in the background; its pid is the command's
 # own (no shell in between), so that ending it ends the command.

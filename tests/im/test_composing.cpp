@@ -1,7 +1,9 @@
-// The editor under an input method that behaves as IBus's and Fcitx5's do in Qt: what
+// The editor under an input method that composes as IBus's and Fcitx5's do in Qt: what
 // is being composed is shown in the focused entry as preedit, outside the entry's text,
-// until the input method commits it, which QInputMethod::commit() asks for. Qt's own
-// offscreen platform has no input method that composes, so this one is built in.
+// until the input method hands it over. IBus's module does so on QInputMethod::commit()
+// and drops it on reset(); Fcitx5's does nothing on commit() and hands it over on
+// reset(). Qt's offscreen platform has no input method that composes, so this one is
+// built in, and plays either part.
 #include "form2.h"
 #include "profilefile.h"
 
@@ -41,8 +43,31 @@ public:
     }
     bool composing() const { return !m_preedit.isEmpty(); }
 
-    // What IBus's and Fcitx5's contexts do: what is shown goes into the entry as typed.
+    // Which module's part it plays.
+    enum class Part { IBus, Fcitx5 };
+    Part part = Part::IBus;
+
     void commit() override
+    {
+        if (part == Part::IBus)
+            handOver();
+    }
+    void reset() override
+    {
+        if (part == Part::Fcitx5) {
+            handOver();
+            return;
+        }
+        if (m_preedit.isEmpty())
+            return;
+        // Dropped: the entry stops showing it.
+        m_preedit.clear();
+        QInputMethodEvent event;
+        send(&event);
+    }
+
+private:
+    void handOver()
     {
         if (m_preedit.isEmpty())
             return;
@@ -51,17 +76,6 @@ public:
         m_preedit.clear();
         send(&event);
     }
-    // A reset drops what is composed, and the entry stops showing it.
-    void reset() override
-    {
-        if (m_preedit.isEmpty())
-            return;
-        m_preedit.clear();
-        QInputMethodEvent event;
-        send(&event);
-    }
-
-private:
     static void send(QInputMethodEvent *event)
     {
         if (QObject *focus = QGuiApplication::focusObject())
@@ -69,6 +83,10 @@ private:
     }
     QString m_preedit;
 };
+
+} // namespace
+Q_DECLARE_METATYPE(ComposingContext::Part)
+namespace {
 
 class ComposingPlugin : public QPlatformInputContextPlugin
 {
@@ -128,9 +146,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("composed");
         QTest::addColumn<QByteArray>("line"); // its line in NAME.txt, code page 932
         QTest::addColumn<bool>("accessible");
-        QTest::newRow("漢字 姓, clicked") << 1 << QStringLiteral("山田") << QByteArray("\x8E\x52\x93\x63\r") << false;
-        QTest::newRow("ｶﾅ 姓, screen reader") << 10 << QStringLiteral("ﾔﾏﾀﾞ") << QByteArray("\xD4\xCF\xC0\xDE\r") << true;
-        QTest::newRow("ｶﾅ 姓, clicked") << 10 << QStringLiteral("ﾔﾏﾀﾞ") << QByteArray("\xD4\xCF\xC0\xDE\r") << false;
+        QTest::addColumn<ComposingContext::Part>("part");
+        const QByteArray yamada("\x8E\x52\x93\x63\r"), kana("\xD4\xCF\xC0\xDE\r");
+        for (auto [part, name] : {std::pair(ComposingContext::Part::IBus, "IBus"), std::pair(ComposingContext::Part::Fcitx5, "Fcitx5")}) {
+            QTest::addRow("%s, 漢字 姓, clicked", name) << 1 << QStringLiteral("山田") << yamada << false << part;
+            QTest::addRow("%s, ｶﾅ 姓, screen reader", name) << 10 << QStringLiteral("ﾔﾏﾀﾞ") << kana << true << part;
+            QTest::addRow("%s, ｶﾅ 姓, clicked", name) << 10 << QStringLiteral("ﾔﾏﾀﾞ") << kana << false << part;
+        }
     }
     void updateKeepsWhatIsComposed()
     {
@@ -138,6 +160,8 @@ private Q_SLOTS:
         QFETCH(QString, composed);
         QFETCH(QByteArray, line);
         QFETCH(bool, accessible);
+        QFETCH(ComposingContext::Part, part);
+        ComposingContext::current->part = part;
         FakeDesktop d;
         QPointer<Form2> e = new Form2(d.services(), Record());
         e->show();
@@ -167,13 +191,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("group");
         QTest::addColumn<QString>("left");
-        QTest::newRow("another group") << 1 << QStringLiteral("ﾔﾏﾀﾞ");
-        QTest::newRow("its own group") << 0 << QString();
+        QTest::addColumn<ComposingContext::Part>("part");
+        for (auto [part, name] : {std::pair(ComposingContext::Part::IBus, "IBus"), std::pair(ComposingContext::Part::Fcitx5, "Fcitx5")}) {
+            QTest::addRow("%s, another group", name) << 1 << QStringLiteral("ﾔﾏﾀﾞ") << part;
+            QTest::addRow("%s, its own group", name) << 0 << QString() << part;
+        }
     }
     void clearEndsTheComposition()
     {
         QFETCH(int, group);
         QFETCH(QString, left);
+        QFETCH(ComposingContext::Part, part);
+        ComposingContext::current->part = part;
         FakeDesktop d;
         Form2 e(d.services(), Record());
         e.show();
