@@ -38,7 +38,7 @@ ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
 module=${IM_TEST_QT_IM_MODULE-}
 
 im_setup "$2/im-fcitx-run"
-if ((${#as_user[@]})); then
+if ((im_other)); then
     "${as_user[@]}" test -x "$mq" || skip "the user nobody cannot run $mq (a folder on its way is not open to others)"
 fi
 im_base_env
@@ -76,7 +76,7 @@ default_floating_border none
 focus_follows_mouse no
 for_window [app_id=".*"] floating enable
 CONF
-((${#as_user[@]})) && chown -R nobody:nogroup "$work"
+((im_other)) && chown -R nobody:nogroup "$work"
 
 step="session"
 im_start "$work/sway.log" env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$work/sway.conf"
@@ -123,6 +123,7 @@ step="still composing, 内容更新 pressed by a screen reader"
 open_editor
 keys -k Tab -k Tab -k BackSpace
 keys yamada -k F8
+sleep 1 # the conversion shown before the press
 mark
 press 内容変更 内容更新
 if saved "$work/before"; then
@@ -132,6 +133,8 @@ else
 fi
 
 if ((failures)); then
+    grep -qa yamada "$profile" && [[ -z $module ]] &&
+        echo "The program received romaji: with QT_IM_MODULE unset it did not reach Fcitx5 by itself." >&2
     echo "$failures check(s) failed; all output in $work" >&2
     exit 1
 fi

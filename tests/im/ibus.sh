@@ -36,7 +36,7 @@ ls /usr/lib/*/qt6/plugins/platforminputcontexts/libibusplatforminputcontextplugi
 module=${IM_TEST_QT_IM_MODULE-ibus}
 
 im_setup "$2/im-ibus-run"
-if ((${#as_user[@]})); then
+if ((im_other)); then
     "${as_user[@]}" test -x "$mq" || skip "the user nobody cannot run $mq (a folder on its way is not open to others)"
 fi
 im_base_env
@@ -55,7 +55,7 @@ engines {
 }
 active_on_launch: True
 CONF
-((${#as_user[@]})) && chown -R nobody:nogroup "$work"
+((im_other)) && chown -R nobody:nogroup "$work"
 
 step="session"
 im_start "$work/xvfb.log" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/xvfb.display"
@@ -146,6 +146,7 @@ step="still composing, 内容更新 pressed by a screen reader"
 open_editor
 into 10
 keys y a m a d a F8
+sleep 1 # the conversion shown before the press
 mark
 im_run "$python" "$here/atspi.py" press 内容変更 内容更新 || fail "could not press 内容更新"
 if saved "$work/before"; then

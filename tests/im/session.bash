@@ -21,20 +21,31 @@ im_need() { # tool package
 # Makes the work folder $1 (emptied) and decides who runs the session.
 im_setup() {
     work=$1
+    # What a run in the same folder left behind, if it was killed before it could end it.
+    local left
+    left=$(im_marked)
+    # shellcheck disable=SC2086
+    [[ -n $left ]] && im_end $left
     rm -rf "$work"
     mkdir -p "$work/home" "$work/runtime" "$work/bin" "$work/profile" || exit 1
+    # Killed itself (a test's time out), the script takes with it what it started directly.
     as_user=()
+    im_other=0
     if (($(id -u) == 0)); then
         command -v setpriv >/dev/null || skip "running as root without setpriv to become another user"
         getent passwd nobody >/dev/null || skip "running as root, and there is no user nobody to run as"
         chown -R nobody:nogroup "$work"
-        as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+        as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --pdeathsig KILL)
+        im_other=1
+    elif command -v setpriv >/dev/null; then
+        as_user=(setpriv --pdeathsig KILL)
     fi
     chmod 700 "$work/runtime"
     # The browser the program starts at start-up: none.
     printf '#!/bin/sh\nexit 0\n' >"$work/bin/xdg-open"
     chmod 755 "$work/bin/xdg-open"
     trap im_cleanup EXIT
+    trap 'exit 143' TERM INT HUP
 }
 
 # The session's own environment, nothing of the caller's.

@@ -25,7 +25,8 @@ as_user=()
 if (($(id -u) == 0)); then
     command -v setpriv >/dev/null || skip "running as root without setpriv to become another user"
     chown -R nobody:nogroup "$work"
-    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    # KILL when this script dies, however it dies.
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --pdeathsig KILL)
     for f in "$host" "$target" "$pointer"; do
         "${as_user[@]}" test -x "$f" || skip "the user nobody cannot run $f (a folder on its way is not open to others)"
     done
