@@ -5,7 +5,8 @@
 # NAME.txt is checked byte for byte:
 #   - y a m a d a Space Enter into 漢字 姓 gives 山田, y a m a d a F8 Enter into ｶﾅ(半角) 姓
 #     gives ﾔﾏﾀﾞ;
-#   - ﾔﾏﾀﾞ still being composed when a screen reader presses 内容更新 is saved as shown.
+#   - s a t o u F8 (ｻﾄｳ) still being composed when a screen reader presses 内容更新 is
+#     saved as shown.
 # The session (compositor, bus, Fcitx5, Mozc, the program) runs as its own user, see
 # session.bash.
 #
@@ -43,7 +44,7 @@ if ((im_other)); then
 fi
 im_base_env
 profile=$work/profile/NAME.txt
-cp "$here/../data/sample_NAME.txt" "$profile"
+im_sample_profile "$profile"
 # Mozc the input method, on in every window from the start.
 mkdir -p "$work/home/.config/fcitx5"
 cat >"$work/home/.config/fcitx5/profile" <<'CONF'
@@ -122,18 +123,18 @@ fi
 step="still composing, 内容更新 pressed by a screen reader"
 open_editor
 keys -k Tab -k Tab -k BackSpace
-keys yamada -k F8
+keys satou -k F8
 sleep 1 # the conversion shown before the press
 mark
 press 内容変更 内容更新
 if saved "$work/before"; then
-    im_check_slot "$profile" 10 "$yamada_kana" ﾔﾏﾀﾞ
+    im_check_slot "$profile" 10 bbc4b3 ｻﾄｳ
 else
     fail "NAME.txt was not saved: $(tail -3 "$work/mq.log")"
 fi
 
 if ((failures)); then
-    grep -qa yamada "$profile" && [[ -z $module ]] &&
+    grep -qaE 'yamada|satou' "$profile" && [[ -z $module ]] &&
         echo "The program received romaji: with QT_IM_MODULE unset it did not reach Fcitx5 by itself." >&2
     echo "$failures check(s) failed; all output in $work" >&2
     exit 1

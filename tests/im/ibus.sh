@@ -3,8 +3,9 @@
 # of a Japanese X11 desktop types it, and what reaches NAME.txt, byte for byte:
 #   - y a m a d a Space Enter into 漢字 姓 gives 山田, y a m a d a F8 Enter into ｶﾅ(半角) 姓
 #     gives ﾔﾏﾀﾞ, saved with a click on 内容更新;
-#   - what is still being composed when 内容更新 is pressed, by a screen reader (its Press
-#     action leaves the focus in the entry) or by a click, is saved as shown.
+#   - what is still being composed when 内容更新 is pressed is saved as shown: s a t o u F8
+#     (ｻﾄｳ) pressed by a screen reader (its Press action leaves the focus in the entry),
+#     y a m a d a (やまだ, unconverted) by a click.
 # The session (X server, bus, IBus, Mozc, the program) runs as its own user, see session.bash.
 #
 #   ibus.sh MQ WORK_PARENT
@@ -41,7 +42,7 @@ if ((im_other)); then
 fi
 im_base_env
 profile=$work/profile/NAME.txt
-cp "$here/../data/sample_NAME.txt" "$profile"
+im_sample_profile "$profile"
 # Mozc on from the start, in hiragana, as a Japanese desktop has it.
 mkdir -p "$work/home/.config/mozc"
 cat >"$work/home/.config/mozc/ibus_config.textproto" <<'CONF'
@@ -145,12 +146,12 @@ fi
 step="still composing, 内容更新 pressed by a screen reader"
 open_editor
 into 10
-keys y a m a d a F8
+keys s a t o u F8
 sleep 1 # the conversion shown before the press
 mark
 im_run "$python" "$here/atspi.py" press 内容変更 内容更新 || fail "could not press 内容更新"
 if saved "$work/before"; then
-    im_check_slot "$profile" 10 "$yamada_kana" ﾔﾏﾀﾞ
+    im_check_slot "$profile" 10 bbc4b3 ｻﾄｳ
 else
     fail "NAME.txt was not saved: $(tail -3 "$work/mq.log")"
 fi

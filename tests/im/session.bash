@@ -125,6 +125,12 @@ im_start_bus() {
     im_env+=(DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/bus")
 }
 
+# The sample profile at $1, but with x in 漢字 姓 (slot 1) and ｶﾅ 姓 (slot 10), so that
+# what is typed there cannot be mistaken for what was there.
+im_sample_profile() {
+    awk 'BEGIN { RS = ORS = "\r\n" } NR == 3 || NR == 12 { $0 = "x" } { print }' "$here/../data/sample_NAME.txt" >"$1"
+}
+
 # Line $2 (from 1) of the file $1 as hex bytes, without its CR LF.
 im_line_hex() { awk -v n="$2" 'BEGIN { RS = "\r\n" } NR == n { printf "%s", $0 }' "$1" | od -An -tx1 | tr -d ' \n'; }
 
