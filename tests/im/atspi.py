@@ -4,6 +4,8 @@
   atspi.py press TITLE BUTTON     press a button of the window whose title matches the
                                   regular expression TITLE through its own Press action,
                                   which leaves the focus alone
+  atspi.py active TITLE           wait for a window whose title matches TITLE to be
+                                  the active one, where keys go
 """
 import re
 import sys
@@ -63,10 +65,27 @@ def press(title, name):
     return 0
 
 
+def active(title):
+    end = time.monotonic() + 10
+    while time.monotonic() < end:
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is None or app.name != "mq":
+                continue
+            for window in app:
+                if window is not None and re.fullmatch(title, window.name or "") \
+                        and window.getState().contains(pyatspi.STATE_ACTIVE):
+                    return 0
+        time.sleep(0.1)
+    print(f"no active window {title} of mq on the accessibility bus", file=sys.stderr)
+    return 1
+
+
 def main():
     if len(sys.argv) == 2 and sys.argv[1] == "announce":
         announce()
         return 0
+    if len(sys.argv) == 3 and sys.argv[1] == "active":
+        return active(sys.argv[2])
     if len(sys.argv) == 4 and sys.argv[1] == "press":
         return press(sys.argv[2], sys.argv[3])
     print(__doc__, file=sys.stderr)

@@ -98,7 +98,11 @@ mq_pid=${im_pids[-1]}
 
 press() { im_run "$python" "$here/atspi.py" press "$1" "$2" || fail "could not press $2"; }
 keys() { im_run wtype -d 80 "$@"; sleep 0.8; }
-open_editor() { press 'ＭＱ \(β[0-9.]*\)' 内容変更; sleep 1; }
+open_editor() {
+    press 'ＭＱ \(β[0-9.]*\)' 内容変更
+    im_run "$python" "$here/atspi.py" active 内容変更 || die "the editor did not open and take the keys"
+    sleep 0.3
+}
 # Waits up to 10 s for NAME.txt to be written after $1.
 saved() { im_wait 10 test "$profile" -nt "$1"; }
 mark() { touch "$work/before"; sleep 1.1; }
