@@ -12,6 +12,8 @@
 #include <QAccessible>
 #include <QFontMetricsF>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBoundaryFinder>
@@ -515,8 +517,18 @@ void Form2::load(const Record &start)
     });
 }
 
+// A press that does not take the focus (a screen reader's) may find the input method
+// still composing: what it shows is not yet the entry's text. Kept as shown: IBus's
+// module hands it over on commit(), Fcitx5's on reset() only.
+static void commitComposition()
+{
+    QGuiApplication::inputMethod()->commit();
+    QGuiApplication::inputMethod()->reset();
+}
+
 void Form2::onCommand1Click(int index)
 {
+    commitComposition();
     trap(m_services, [&] {
         const SlotRange range = Groups.at(index);
         for (int slot = range.first; slot <= range.last; ++slot)
@@ -526,6 +538,7 @@ void Form2::onCommand1Click(int index)
 
 void Form2::onUpdateClick()
 {
+    commitComposition();
     trap(m_services, [&] {
         const Record values = deriveRecord(entries());
         Q_EMIT updated(values);
