@@ -54,21 +54,26 @@ void Shell::watchProfile()
 {
     const QString file = saveTarget(m_services.profilePath);
     const QString folder = QFileInfo(file).absolutePath();
-    const QStringList watched = m_watcher.files() + m_watcher.directories();
-    // Each only while it is there: a watch on a file follows that file, and ends with it.
-    for (const QString &path : {folder, file})
-        if (!watched.contains(path) && QFileInfo::exists(path))
-            m_watcher.addPath(path);
+    if (!m_watcher.directories().contains(folder) && QFileInfo::exists(folder))
+        m_watcher.addPath(folder);
+    // A watch on a file follows that file, not its name: taken afresh on the one there now.
+    if (m_watcher.files().contains(file))
+        m_watcher.removePath(file);
+    if (QFileInfo::exists(file))
+        m_watcher.addPath(file);
 }
 
 void Shell::followProfile()
 {
     ProfileState *const profile = m_services.profileState.get();
-    if (!profile || profile->unsaved)
+    // Never read (start-up stopped before the profile): the palette does not show the file,
+    // and is not made to now.
+    if (!profile || profile->unsaved || profile->onDisk.kind == FileStamp::Kind::Unknown)
         return;
     trap(m_services, [&] {
         const QString &path = m_services.profilePath;
-        if (stampAt(path).kind != FileStamp::Kind::File || unchangedOnDisk(profile->onDisk, path))
+        const FileStamp now = stampAt(path);
+        if (now.kind != FileStamp::Kind::File || now == profile->onDisk)
             return;
         Record fresh;
         FileStamp read;

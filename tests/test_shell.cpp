@@ -337,6 +337,38 @@ private Q_SLOTS:
         QVERIFY(d.messages.isEmpty());
     }
 
+    // When start-up stopped before the profile was read (no browser), the palette shows
+    // its design texts, not the file, and a change on disk does not fill it; once saved,
+    // it shows the file and follows it.
+    void thePaletteFollowsOnlyAFileItShows()
+    {
+        FakeDesktop d;
+        Services s = d.services();
+        s.openUrl = [](const QUrl &) { return false; };
+        writeBytes(d.namePath(), sample::file());
+        Shell shell(s);
+        loadForm1(shell.palette(), s);
+        QCOMPARE(d.messages.size(), 1);
+        const Record design = shell.palette().values();
+        QVERIFY(design != sample::values());
+
+        Record other = sample::values();
+        other[43] = QStringLiteral("hana");
+        writeProfile(d.namePath(), other);
+        shell.followProfile();
+        QCOMPARE(shell.palette().values(), design);
+
+        click(&shell.palette(), "Command1");
+        QPointer<QWidget> editor = window(QStringLiteral("Form2"));
+        entry(editor, 44)->setText(QStringLiteral("wished-id"));
+        click(editor, "btn内容更新");
+        QTRY_VERIFY(!editor);
+        QCOMPARE(shell.palette().values()[44], QStringLiteral("wished-id"));
+        writeProfile(d.namePath(), other);
+        QTRY_COMPARE(shell.palette().values(), other);
+        QCOMPARE(d.messages.size(), 1);
+    }
+
     void closingThePaletteClosesTheOthers()
     {
         FakeDesktop d;
