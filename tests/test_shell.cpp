@@ -369,6 +369,29 @@ private Q_SLOTS:
         QCOMPARE(d.messages.size(), 1);
     }
 
+    // The program's own data folder, made by the first save, is watched from then on.
+    void theFolderTheFirstSaveMadeIsWatched()
+    {
+        FakeDesktop d;
+        Services s = d.services();
+        s.profilePath = d.dir.filePath(QStringLiteral("share/mq/NAME.txt"));
+        s.ownProfileFolder = true;
+        Shell shell(s);
+        loadForm1(shell.palette(), s);
+        const qsizetype reported = d.messages.size(); // that there is no NAME.txt yet
+        click(&shell.palette(), "Command1");
+        QPointer<QWidget> editor = window(QStringLiteral("Form2"));
+        click(editor, "btn内容更新");
+        QTRY_VERIFY(!editor);
+        QVERIFY(QFileInfo(s.profilePath).isFile());
+
+        Record other = sample::values();
+        other[43] = QStringLiteral("hana");
+        writeProfile(s.profilePath, other);
+        QTRY_COMPARE(shell.palette().values(), other);
+        QCOMPARE(d.messages.size(), reported);
+    }
+
     void closingThePaletteClosesTheOthers()
     {
         FakeDesktop d;
