@@ -8,6 +8,13 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace mq {
 
@@ -27,8 +34,6 @@ Shell::Shell(const Services &services)
         watchProfile();
         followProfile();
     });
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_settle, qOverload<>(&QTimer::start));
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, &m_settle, qOverload<>(&QTimer::start));
     watchProfile();
 }
 
@@ -36,6 +41,9 @@ Shell::~Shell()
 {
     delete m_editor;
     delete m_help;
+    delete m_watchNotifier;
+    if (m_inotify >= 0)
+        ::close(m_inotify);
 }
 
 void Shell::showEditor()
@@ -52,15 +60,50 @@ void Shell::showEditor()
 
 void Shell::watchProfile()
 {
-    const QString file = saveTarget(m_services.profilePath);
-    const QString folder = QFileInfo(file).absolutePath();
-    if (!m_watcher.directories().contains(folder) && QFileInfo::exists(folder))
-        m_watcher.addPath(folder);
-    // A watch on a file follows that file, not its name: taken afresh on the one there now.
-    if (m_watcher.files().contains(file))
-        m_watcher.removePath(file);
-    if (QFileInfo::exists(file))
-        m_watcher.addPath(file);
+    if (m_folderWatch >= 0)
+        return;
+    if (m_inotify < 0) {
+        m_inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (m_inotify < 0)
+            return; // no watching: the palette shows the file as read, and a save still asks
+        m_watchNotifier = new QSocketNotifier(m_inotify, QSocketNotifier::Read, this);
+        connect(m_watchNotifier, &QSocketNotifier::activated, this, &Shell::onWatchEvents);
+    }
+    // The folder the file really is in, a link followed; it may not be there yet.
+    const QString folder = QFileInfo(saveTarget(m_services.profilePath)).absolutePath();
+    m_folderWatch = ::inotify_add_watch(m_inotify, QFile::encodeName(folder).constData(),
+                                        IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVED_FROM
+                                            | IN_MOVED_TO | IN_ONLYDIR);
+}
+
+void Shell::onWatchEvents()
+{
+    const QByteArray name = QFile::encodeName(QFileInfo(saveTarget(m_services.profilePath)).fileName());
+    bool touched = false;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(m_inotify, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= n;) {
+            inotify_event event;
+            std::memcpy(&event, buffer + at, sizeof event);
+            const char *eventName = buffer + at + sizeof event;
+            at += ssize_t(sizeof event + event.len);
+            if (event.mask & IN_IGNORED) { // the folder went: watched again once it is back
+                m_folderWatch = -1;
+                touched = true;
+            } else if (event.mask & IN_Q_OVERFLOW) {
+                touched = true;
+            } else if (event.len > 0 && name == QByteArrayView(eventName, qsizetype(::strnlen(eventName, event.len)))) {
+                touched = true;
+            }
+        }
+    }
+    if (touched)
+        m_settle.start();
 }
 
 void Shell::followProfile()

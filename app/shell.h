@@ -3,10 +3,11 @@
 #include "form1.h"
 #include "services.h"
 
-#include <QFileSystemWatcher>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+
+class QSocketNotifier;
 
 namespace mq {
 
@@ -35,6 +36,7 @@ public:
 
 private:
     void watchProfile();
+    void onWatchEvents();
     void showEditor();
     void showHelp();
     void closeAll();
@@ -43,9 +45,12 @@ private:
     Form1 m_palette;
     QPointer<Form2> m_editor;
     QPointer<Form3> m_help;
-    // The folder as well as the file: a save by rename, ours or another program's, puts a
-    // new file in the old one's place, which a watch on the old file no longer sees.
-    QFileSystemWatcher m_watcher;
+    // The folder NAME.txt is in, watched for changes to that name (inotify): a save by
+    // rename, ours or another program's, puts a new file in the old one's place, which a
+    // watch on the old file would no longer see.
+    int m_inotify = -1;
+    int m_folderWatch = -1;
+    QSocketNotifier *m_watchNotifier = nullptr;
     QTimer m_settle;
 };
 

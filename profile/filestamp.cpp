@@ -26,7 +26,8 @@ FileStamp stampOfOpenFile(int fd)
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    char buffer[64 * 1024];
+    // A profile takes a few kilobytes; a larger buffer would stay in the program's memory.
+    char buffer[4096];
     qint64 size = 0;
     for (;;) {
         const ssize_t n = ::pread(fd, buffer, sizeof buffer, off_t(size));
