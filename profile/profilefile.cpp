@@ -3,6 +3,7 @@
 #include "cp932.h"
 #include "fileprobe.h"
 #include "filefault.h"
+#include "filestamp.h"
 #include "savedevice.h"
 
 #include <QFile>
@@ -147,7 +148,7 @@ void parseProfile(QByteArrayView bytes, const std::function<void(int, const QStr
     }
 }
 
-void readProfile(const QString &path, const std::function<void(int, const QString &)> &setSlot)
+void readProfile(const QString &path, const std::function<void(int, const QString &)> &setSlot, FileStamp *stamp)
 {
     auto fail = [&](FileFault fault) { return failureFor(fault, Operation::Read, path); };
     // Looked at before it is opened: a pipe or a device by that name would hang start-up
@@ -155,6 +156,8 @@ void readProfile(const QString &path, const std::function<void(int, const QStrin
     const PathState state = probePath(path);
     switch (state.kind) {
     case PathState::Absent:
+        if (stamp)
+            *stamp = {FileStamp::Kind::Absent, 0, {}};
         throw fail(FileFault::Missing);
     case PathState::Unreachable:
         // Named is the folder the file is in, the one a link points into.
@@ -202,17 +205,19 @@ void readProfile(const QString &path, const std::function<void(int, const QStrin
             throw tooLargeFile(path, ::fstat(fd.get(), &st) == 0 ? qint64(st.st_size) : kept, MaxProfileBytes,
                                Operation::Read);
         bytes.truncate(kept);
+        if (stamp) // from the file read, whatever has taken its name since
+            *stamp = stampOfOpenFile(fd.get());
     } // closed before any slot is set, so nothing a slot does can keep it open
     parseProfile(bytes, setSlot);
 }
 
-void writeProfile(const QString &path, const Record &values)
+void writeProfile(const QString &path, const Record &values, FileStamp *stamp)
 {
     const std::unique_ptr<SaveDevice> device = makeSaveFile();
-    writeProfile(path, values, *device);
+    writeProfile(path, values, *device, stamp);
 }
 
-void writeProfile(const QString &path, const Record &values, SaveDevice &device)
+void writeProfile(const QString &path, const Record &values, SaveDevice &device, FileStamp *stamp)
 {
     // Every value is converted before the file is touched: a refusal leaves it as it was.
     const QByteArray bytes = encodeProfile(values);
@@ -261,6 +266,10 @@ void writeProfile(const QString &path, const Record &values, SaveDevice &device)
         device.cancel();
         throw report(fault);
     }
+    // What was written, not what is there a moment later: another program's file that
+    // took its place meanwhile is then seen as a change.
+    if (stamp)
+        *stamp = stampOfBytes(bytes);
 }
 
 } // namespace mq

@@ -541,10 +541,29 @@ void Form2::onUpdateClick()
     commitComposition();
     trap(m_services, [&] {
         const Record values = deriveRecord(entries());
+        ProfileState *const profile = m_services.profileState.get();
+        // Another program's edit is not overwritten unasked: the first press says so and
+        // changes nothing, not even the palette; a second one replaces that very file.
+        const FileStamp now = stampAt(m_services.profilePath);
+        if (saveWouldReplaceAnEdit(m_onDiskAtStart, now) && m_changeToldOf != now) {
+            m_changeToldOf = now;
+            throw changedOnDisk(m_services.profilePath);
+        }
         Q_EMIT updated(values);
+        // Until the save is done the palette shows what is not on disk, and must not be
+        // made to follow the disk.
+        if (profile)
+            profile->unsaved = true;
         if (m_services.ownProfileFolder)
             makeFolderFor(m_services.profilePath);
-        writeProfile(m_services.profilePath, values);
+        FileStamp written;
+        writeProfile(m_services.profilePath, values, &written);
+        m_onDiskAtStart = written;
+        m_changeToldOf.reset();
+        if (profile) {
+            profile->onDisk = written;
+            profile->unsaved = false;
+        }
         close();
     });
 }
