@@ -30,7 +30,8 @@ void loadForm1(Form1 &form, const Services &services)
         // Started, not waited for: its answer, if it fails later, comes as a report of its own.
         if (!services.openUrl || !services.openUrl(QUrl(QString::fromLatin1(build::HomePage))))
             throw browserFailure();
-        readProfile(services.profilePath, [&](int slot, const QString &text) { form.setValue(slot, text); });
+        FileStamp *const read = services.profileState ? &services.profileState->onDisk : nullptr;
+        readProfile(services.profilePath, [&](int slot, const QString &text) { form.setValue(slot, text); }, read);
     });
 }
 

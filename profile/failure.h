@@ -27,6 +27,7 @@ constexpr int Unencodable = 1001;     // a character NAME.txt cannot hold
 constexpr int TooLarge = 1002;        // NAME.txt, or what would be saved in it, above the size read
 constexpr int NoJapaneseFont = 1003;  // no installed font draws Japanese
 constexpr int AlreadyRunning = 1004;  // another copy runs on this profile and does not answer
+constexpr int ChangedOnDisk = 1005;   // NAME.txt changed by another program since it was read
 } // namespace err
 
 } // namespace mq

@@ -4,6 +4,7 @@
 #include "derivation.h"
 #include "fileprobe.h"
 #include "filefault.h"
+#include "filestamp.h"
 #include "savedevice.h"
 
 #include <QFile>
@@ -318,8 +319,9 @@ Encoding encodingOf(QByteArrayView bytes)
 // How much of a file to take: the lines the reader uses, or all of it.
 enum class Extent { UsedLines, Whole };
 
-// The bytes of the file at `path`, never more than the largest file read. Throws Failure.
-QByteArray readFileBytes(const QString &path, Extent extent)
+// The bytes of the file at `path`, never more than the largest file read. `stamp`, if
+// given, gets the state of the file read, or Absent with a 53. Throws Failure.
+QByteArray readFileBytes(const QString &path, Extent extent, FileStamp *stamp = nullptr)
 {
     auto fail = [&](FileFault fault) { return failureFor(fault, Operation::Read, path); };
     // Looked at before it is opened: a pipe or a device by that name would hang start-up
@@ -327,6 +329,8 @@ QByteArray readFileBytes(const QString &path, Extent extent)
     const PathState state = probePath(path);
     switch (state.kind) {
     case PathState::Absent:
+        if (stamp)
+            *stamp = {FileStamp::Kind::Absent, 0, {}};
         throw fail(FileFault::Missing);
     case PathState::Unreachable:
         // Named is the folder the file is in, the one a link points into.
@@ -382,6 +386,8 @@ QByteArray readFileBytes(const QString &path, Extent extent)
         throw tooLargeFile(path, ::fstat(fd.get(), &st) == 0 ? qint64(st.st_size) : kept, MaxProfileBytes,
                            Operation::Read);
     bytes.truncate(kept);
+    if (stamp) // from the file read, whatever has taken its name since
+        *stamp = stampOfOpenFile(fd.get());
     return bytes;
 }
 
@@ -552,20 +558,20 @@ void parseProfile(QByteArrayView bytes, const std::function<void(int, const QStr
     }
 }
 
-void readProfile(const QString &path, const std::function<void(int, const QString &)> &setSlot)
+void readProfile(const QString &path, const std::function<void(int, const QString &)> &setSlot, FileStamp *stamp)
 {
     // Closed before any slot is set, so nothing a slot does can keep it open.
-    const QByteArray bytes = readFileBytes(path, Extent::UsedLines);
+    const QByteArray bytes = readFileBytes(path, Extent::UsedLines, stamp);
     parseProfile(bytes, setSlot);
 }
 
-void writeProfile(const QString &path, const Record &values)
+void writeProfile(const QString &path, const Record &values, FileStamp *stamp)
 {
     const std::unique_ptr<SaveDevice> device = makeSaveFile();
-    writeProfile(path, values, *device);
+    writeProfile(path, values, *device, stamp);
 }
 
-void writeProfile(const QString &path, const Record &values, SaveDevice &device)
+void writeProfile(const QString &path, const Record &values, SaveDevice &device, FileStamp *stamp)
 {
     // Every value is converted before the file is touched: a refusal leaves it as it was.
     const QByteArray bytes = encodeProfile(values);
@@ -628,6 +634,10 @@ void writeProfile(const QString &path, const Record &values, SaveDevice &device)
             ::unlink(backup.constData());
         throw report(fault);
     }
+    // What was written, not what is there a moment later: another program's file that
+    // took its place meanwhile is then seen as a change.
+    if (stamp)
+        *stamp = stampOfBytes(bytes);
 }
 
 } // namespace mq

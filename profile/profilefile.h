@@ -9,6 +9,8 @@
 
 namespace mq {
 
+struct FileStamp;
+
 QString profileFileName(); // "NAME.txt"
 
 // The largest NAME.txt read, and so the largest written. A profile takes a few kilobytes;
@@ -21,20 +23,24 @@ constexpr qint64 MaxProfileBytes = 1024 * 1024;
 // the program's own, is read as that, and one with LFs but no CR at all ends its lines at
 // the LFs (README.md, NAME.txt). Throws Failure (53 missing, 62 too short, 75 not a file,
 // 1002 larger than MaxProfileBytes, which is not read at all, others for the file system).
-void readProfile(const QString &path, const std::function<void(int slot, const QString &text)> &setSlot);
+// `stamp`, if given, gets the state of the file as read (before the lines are parsed, so a
+// 62 has one too), or Absent with a 53.
+void readProfile(const QString &path, const std::function<void(int slot, const QString &text)> &setSlot,
+                 FileStamp *stamp = nullptr);
 
 // Writes "0" and the 57 values, each line ending CR LF. Every value is checked before
 // anything is written; on any failure the previous file stays whole. What the reader
 // refuses to read (not a file, too large) is not replaced. A previous file that is not
 // exactly what the program writes for what the reader reads from it is first kept as
-// FILE~ (FILE~2, FILE~3 ... when that is taken) with its mode. Throws Failure.
-void writeProfile(const QString &path, const Record &values);
+// FILE~ (FILE~2, FILE~3 ... when that is taken) with its mode. Throws Failure. `stamp`, if
+// given, gets the state of the file written once it is in place.
+void writeProfile(const QString &path, const Record &values, FileStamp *stamp = nullptr);
 
 class SaveDevice;
 
 // The same through the given device, which a test can make fail; the device is used for
 // one save only.
-void writeProfile(const QString &path, const Record &values, SaveDevice &device);
+void writeProfile(const QString &path, const Record &values, SaveDevice &device, FileStamp *stamp = nullptr);
 
 // The reader's work on bytes already read: encoding found, header skipped, lines to
 // slots 0..56, 62 when the bytes end early.

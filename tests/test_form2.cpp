@@ -1,4 +1,5 @@
 #include "derivation.h"
+#include "filestamp.h"
 #include "form1.h"
 #include "form2.h"
 #include "profilefile.h"
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(mq::Record)
 
@@ -538,6 +541,130 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(e && e->isVisible());
         QCOMPARE(readBytes(d.namePath()), sample::file());
+        delete e;
+    }
+
+    // Another program's edit of NAME.txt since the editor's values were read is not
+    // replaced unasked: the first press says so and changes nothing, the entries stay; a
+    // second press over the same file replaces it. A change that loses nothing asks nothing.
+    void aFileChangedSinceItWasReadIsReplacedOnlyWhenAskedTwice_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("none") << "none" << false;
+        QTest::newRow("the same bytes written again") << "same bytes" << false;
+        QTest::newRow("mode only") << "mode" << false;
+        QTest::newRow("deleted: nothing to lose") << "deleted" << false;
+        QTest::newRow("edited in place") << "edited" << true;
+        QTest::newRow("replaced by rename") << "renamed" << true;
+        QTest::newRow("created where there was none") << "created" << true;
+    }
+    void aFileChangedSinceItWasReadIsReplacedOnlyWhenAskedTwice()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, asks);
+        FakeDesktop d;
+        const Services s = d.services();
+        const QString path = d.namePath();
+        if (change != QLatin1String("created"))
+            writeBytes(path, sample::file());
+        // As at start-up: the palette is read, then the editor opens on it.
+        try {
+            readProfile(path, [](int, const QString &) {}, &s.profileState->onDisk);
+        } catch (const Failure &f) {
+            QCOMPARE(f.number, err::FileNotFound);
+        }
+        QPointer<Form2> e = new Form2(s, sample::values());
+        e->show();
+        type(*e, 44, QStringLiteral("wished-id"));
+
+        QByteArray other = sample::file();
+        other.replace("taro@mail", "hana@mail");
+        const QByteArray file = QFile::encodeName(path);
+        if (change == QLatin1String("same bytes")) {
+            writeBytes(path, sample::file());
+        } else if (change == QLatin1String("mode")) {
+            QCOMPARE(::chmod(file.constData(), 0640), 0);
+        } else if (change == QLatin1String("deleted")) {
+            QVERIFY(QFile::remove(path));
+        } else if (change == QLatin1String("edited") || change == QLatin1String("created")) {
+            writeBytes(path, other);
+        } else if (change == QLatin1String("renamed")) {
+            writeBytes(path + QStringLiteral(".new"), other);
+            QCOMPARE(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(), file.constData()), 0);
+        }
+        const std::optional<QByteArray> onDisk =
+            QFileInfo::exists(path) ? std::optional(readBytes(path)) : std::nullopt;
+
+        if (asks) {
+            QVERIFY(!update(*e)); // the palette is not handed what was not saved
+            QCOMPARE(d.messages.size(), 1);
+            QVERIFY(d.messages[0].contains(QDir::toNativeSeparators(path)));
+            QVERIFY(d.messages[0].contains(QStringLiteral("もう一度")));
+            QVERIFY(d.messages[0].endsWith(QStringLiteral("【エラーコード＝1005】")));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(e && e->isVisible());
+            QCOMPARE(shown(*e, 44), QStringLiteral("wished-id"));
+            QCOMPARE(readBytes(path), *onDisk);
+            QVERIFY(!s.profileState->unsaved);
+        }
+        const std::optional<Record> values = update(*e);
+        QVERIFY(values);
+        QCOMPARE((*values)[44], QStringLiteral("wished-id"));
+        QCOMPARE(d.messages.size(), asks ? 1 : 0);
+        QTRY_VERIFY(!e);
+        Record expected = sample::values();
+        expected[44] = QStringLiteral("wished-id");
+        expected = deriveRecord(expected);
+        QCOMPARE(*values, expected);
+        QVERIFY(readBytes(path).contains("wished-id"));
+        // What was saved is what the program now knows to be on disk.
+        QCOMPARE(s.profileState->onDisk, stampAt(path));
+        QVERIFY(!s.profileState->unsaved);
+    }
+
+    // Told of one change, the user is told again of a later one: the second press
+    // replaces only the file it was told of.
+    void aFurtherChangeIsToldOfAgain()
+    {
+        FakeDesktop d;
+        const Services s = d.services();
+        const QString path = d.namePath();
+        writeBytes(path, sample::file());
+        s.profileState->onDisk = stampAt(path);
+        Form2 e(s, sample::values());
+        QByteArray other = sample::file();
+        other.replace("taro@mail", "hana@mail");
+        writeBytes(path, other);
+        QVERIFY(!update(e));
+        other.replace("hana@mail", "jiro@mail");
+        writeBytes(path, other);
+        QVERIFY(!update(e));
+        QCOMPARE(d.messages.size(), 2);
+        QCOMPARE(readBytes(path), other);
+        QVERIFY(update(e));
+        QCOMPARE(d.messages.size(), 2);
+        QCOMPARE(readBytes(path), sample::file());
+    }
+
+    // Until a save succeeds, the values handed on are not on disk.
+    void aFailedSaveLeavesValuesUnsaved()
+    {
+        FakeDesktop d;
+        const Services s = d.services();
+        writeBytes(d.namePath(), sample::file());
+        s.profileState->onDisk = stampAt(d.namePath());
+        QPointer<Form2> e = new Form2(s, sample::values());
+        type(*e, 54, QStringLiteral("日記😀"));
+        QVERIFY(update(*e));
+        QCOMPARE(d.messages.size(), 1);
+        QVERIFY(s.profileState->unsaved);
+        QCOMPARE(s.profileState->onDisk, stampOfBytes(sample::file()));
+        type(*e, 54, QStringLiteral("日記"));
+        QVERIFY(update(*e));
+        QCOMPARE(d.messages.size(), 1);
+        QVERIFY(!s.profileState->unsaved);
+        QCOMPARE(s.profileState->onDisk, stampAt(d.namePath()));
         delete e;
     }
 

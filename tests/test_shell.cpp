@@ -1,7 +1,9 @@
 #include "form1.h"
 #include "form2.h"
 #include "form3.h"
+#include "profilefile.h"
 #include "shell.h"
+#include "startup.h"
 
 #include "fakedesktop.h"
 #include "sampleprofile.h"
@@ -204,6 +206,190 @@ private Q_SLOTS:
         QVERIFY(d.messages[0].endsWith(QStringLiteral("【エラーコード＝75】")));
         QVERIFY(!QFileInfo::exists(d.dir.filePath(QStringLiteral("gone"))));
         editor->close();
+    }
+
+    // NAME.txt changed by another program under an open editor: the palette, which shows
+    // what is on disk, follows; the editor keeps what was typed; its first 内容更新 is held
+    // back with a word and changes neither the file nor the palette; the second replaces.
+    void aFileChangedUnderTheEditor()
+    {
+        FakeDesktop d;
+        const Services s = d.services();
+        writeBytes(d.namePath(), sample::file());
+        Shell shell(s);
+        loadForm1(shell.palette(), s);
+        QCOMPARE(shell.palette().values(), sample::values());
+        click(&shell.palette(), "Command1");
+        QPointer<QWidget> editor = window(QStringLiteral("Form2"));
+        entry(editor, 44)->setText(QStringLiteral("wished-id"));
+
+        Record other = sample::values();
+        other[43] = QStringLiteral("hana");
+        writeProfile(d.namePath(), other);
+        const QByteArray otherFile = readBytes(d.namePath());
+        QTRY_COMPARE(shell.palette().values(), other);
+        QCOMPARE(entry(editor, 44)->text(), QStringLiteral("wished-id"));
+        QCOMPARE(entry(editor, 43)->text(), sample::values()[43]);
+
+        click(editor, "btn内容更新");
+        QCOMPARE(d.messages.size(), 1);
+        QVERIFY(d.messages[0].endsWith(QStringLiteral("【エラーコード＝1005】")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(entry(editor, 44)->text(), QStringLiteral("wished-id"));
+        QCOMPARE(readBytes(d.namePath()), otherFile);
+        QCOMPARE(shell.palette().values(), other);
+
+        click(editor, "btn内容更新");
+        QCOMPARE(d.messages.size(), 1);
+        QTRY_VERIFY(!editor);
+        Record expected = sample::values();
+        expected[44] = QStringLiteral("wished-id");
+        QCOMPARE(shell.palette().values(), expected);
+        QVERIFY(readBytes(d.namePath()).contains("wished-id"));
+        // The program's own save is not taken for another program's change.
+        shell.followProfile();
+        QCOMPARE(shell.palette().values(), expected);
+    }
+
+    // Values whose save failed are the user's, not on disk: a change on disk leaves them
+    // shown until they are saved; from then on the palette follows the disk again.
+    void unsavedValuesStayUntilSaved()
+    {
+        FakeDesktop d;
+        const Services s = d.services();
+        writeBytes(d.namePath(), sample::file());
+        Shell shell(s);
+        loadForm1(shell.palette(), s);
+        click(&shell.palette(), "Command1");
+        QPointer<QWidget> editor = window(QStringLiteral("Form2"));
+        entry(editor, 44)->setText(QStringLiteral("wished-id😀"));
+        click(editor, "btn内容更新");
+        QCOMPARE(d.messages.size(), 1); // the emoji cannot be saved
+        const Record unsaved = shell.palette().values();
+        QCOMPARE(unsaved[44], QStringLiteral("wished-id😀"));
+
+        Record other = sample::values();
+        other[43] = QStringLiteral("hana");
+        writeProfile(d.namePath(), other);
+        shell.followProfile();
+        QCOMPARE(shell.palette().values(), unsaved);
+
+        entry(editor, 44)->setText(QStringLiteral("wished-id"));
+        click(editor, "btn内容更新"); // the file changed since it was read: asked first
+        QCOMPARE(d.messages.size(), 2);
+        QCOMPARE(shell.palette().values(), unsaved);
+        click(editor, "btn内容更新");
+        QCOMPARE(d.messages.size(), 2);
+        QTRY_VERIFY(!editor);
+        QCOMPARE(shell.palette().values()[44], QStringLiteral("wished-id"));
+
+        writeProfile(d.namePath(), other);
+        QTRY_COMPARE(shell.palette().values(), other);
+        QCOMPARE(d.messages.size(), 2);
+    }
+
+    // A file that cannot be read whole just now (caught half written, gone, replaced by
+    // something else) leaves the palette as it is, unannounced; once it can be read again
+    // the palette shows it.
+    void whatCannotBeReadLeavesThePalette_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("cut short") << "cut short";
+        QTest::newRow("empty") << "empty";
+        QTest::newRow("deleted") << "deleted";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("too large") << "too large";
+    }
+    void whatCannotBeReadLeavesThePalette()
+    {
+        QFETCH(QString, fault);
+        FakeDesktop d;
+        const Services s = d.services();
+        const QString path = d.namePath();
+        writeBytes(path, sample::file());
+        Shell shell(s);
+        loadForm1(shell.palette(), s);
+        QCOMPARE(shell.palette().values(), sample::values());
+
+        if (fault == QLatin1String("cut short"))
+            writeBytes(path, sample::file().left(sample::file().size() / 2));
+        else if (fault == QLatin1String("empty"))
+            writeBytes(path, QByteArray());
+        else if (fault == QLatin1String("deleted"))
+            QVERIFY(QFile::remove(path));
+        else if (fault == QLatin1String("folder"))
+            QVERIFY(QFile::remove(path) && QDir().mkdir(path));
+        else if (fault == QLatin1String("too large"))
+            writeBytes(path, sample::file() + QByteArray(MaxProfileBytes, 'x'));
+        shell.followProfile();
+        QCOMPARE(shell.palette().values(), sample::values());
+        QVERIFY(d.messages.isEmpty());
+
+        if (fault == QLatin1String("folder"))
+            QVERIFY(QDir().rmdir(path));
+        if (fault == QLatin1String("too large")) // which the program's save would keep
+            QVERIFY(QFile::remove(path));
+        Record other = sample::values();
+        other[43] = QStringLiteral("hana");
+        writeProfile(path, other);
+        QTRY_COMPARE(shell.palette().values(), other);
+        QVERIFY(d.messages.isEmpty());
+    }
+
+    // When start-up stopped before the profile was read (no browser), the palette shows
+    // its design texts, not the file, and a change on disk does not fill it; once saved,
+    // it shows the file and follows it.
+    void thePaletteFollowsOnlyAFileItShows()
+    {
+        FakeDesktop d;
+        Services s = d.services();
+        s.openUrl = [](const QUrl &) { return false; };
+        writeBytes(d.namePath(), sample::file());
+        Shell shell(s);
+        loadForm1(shell.palette(), s);
+        QCOMPARE(d.messages.size(), 1);
+        const Record design = shell.palette().values();
+        QVERIFY(design != sample::values());
+
+        Record other = sample::values();
+        other[43] = QStringLiteral("hana");
+        writeProfile(d.namePath(), other);
+        shell.followProfile();
+        QCOMPARE(shell.palette().values(), design);
+
+        click(&shell.palette(), "Command1");
+        QPointer<QWidget> editor = window(QStringLiteral("Form2"));
+        entry(editor, 44)->setText(QStringLiteral("wished-id"));
+        click(editor, "btn内容更新");
+        QTRY_VERIFY(!editor);
+        QCOMPARE(shell.palette().values()[44], QStringLiteral("wished-id"));
+        writeProfile(d.namePath(), other);
+        QTRY_COMPARE(shell.palette().values(), other);
+        QCOMPARE(d.messages.size(), 1);
+    }
+
+    // The program's own data folder, made by the first save, is watched from then on.
+    void theFolderTheFirstSaveMadeIsWatched()
+    {
+        FakeDesktop d;
+        Services s = d.services();
+        s.profilePath = d.dir.filePath(QStringLiteral("share/mq/NAME.txt"));
+        s.ownProfileFolder = true;
+        Shell shell(s);
+        loadForm1(shell.palette(), s);
+        const qsizetype reported = d.messages.size(); // that there is no NAME.txt yet
+        click(&shell.palette(), "Command1");
+        QPointer<QWidget> editor = window(QStringLiteral("Form2"));
+        click(editor, "btn内容更新");
+        QTRY_VERIFY(!editor);
+        QVERIFY(QFileInfo(s.profilePath).isFile());
+
+        Record other = sample::values();
+        other[43] = QStringLiteral("hana");
+        writeProfile(s.profilePath, other);
+        QTRY_COMPARE(shell.palette().values(), other);
+        QCOMPARE(d.messages.size(), reported);
     }
 
     void closingThePaletteClosesTheOthers()

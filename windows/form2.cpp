@@ -12,6 +12,8 @@
 #include <QAccessible>
 #include <QFontMetricsF>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBoundaryFinder>
@@ -515,8 +517,18 @@ void Form2::load(const Record &start)
     });
 }
 
+// A press that does not take the focus (a screen reader's) may find the input method
+// still composing: what it shows is not yet the entry's text. Kept as shown: IBus's
+// module hands it over on commit(), Fcitx5's on reset() only.
+static void commitComposition()
+{
+    QGuiApplication::inputMethod()->commit();
+    QGuiApplication::inputMethod()->reset();
+}
+
 void Form2::onCommand1Click(int index)
 {
+    commitComposition();
     trap(m_services, [&] {
         const SlotRange range = Groups.at(index);
         for (int slot = range.first; slot <= range.last; ++slot)
@@ -526,12 +538,32 @@ void Form2::onCommand1Click(int index)
 
 void Form2::onUpdateClick()
 {
+    commitComposition();
     trap(m_services, [&] {
         const Record values = deriveRecord(entries());
+        ProfileState *const profile = m_services.profileState.get();
+        // Another program's edit is not overwritten unasked: the first press says so and
+        // changes nothing, not even the palette; a second one replaces that very file.
+        const FileStamp now = stampAt(m_services.profilePath);
+        if (saveWouldReplaceAnEdit(m_onDiskAtStart, now) && m_changeToldOf != now) {
+            m_changeToldOf = now;
+            throw changedOnDisk(m_services.profilePath);
+        }
         Q_EMIT updated(values);
+        // Until the save is done the palette shows what is not on disk, and must not be
+        // made to follow the disk.
+        if (profile)
+            profile->unsaved = true;
         if (m_services.ownProfileFolder)
             makeFolderFor(m_services.profilePath);
-        writeProfile(m_services.profilePath, values);
+        FileStamp written;
+        writeProfile(m_services.profilePath, values, &written);
+        m_onDiskAtStart = written;
+        m_changeToldOf.reset();
+        if (profile) {
+            profile->onDisk = written;
+            profile->unsaved = false;
+        }
         close();
     });
 }

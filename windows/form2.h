@@ -5,6 +5,7 @@
 #include "services.h"
 
 #include <array>
+#include <optional>
 
 class QFrame;
 class QLineEdit;
@@ -43,6 +44,12 @@ private:
     QPushButton *btn内容更新 = nullptr;
     QPushButton *btnキャンセル = nullptr;
     QFrame *Frame1 = nullptr;
+
+    // The file as it was when the entries were loaded, or when they were last saved: a
+    // file that is no longer that holds an edit made elsewhere since.
+    FileStamp m_onDiskAtStart = m_services.profileState ? m_services.profileState->onDisk : FileStamp{};
+    // Such a file the user was told of: a second press replaces it, if it is still that.
+    std::optional<FileStamp> m_changeToldOf;
 };
 
 } // namespace mq

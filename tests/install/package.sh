@@ -40,6 +40,9 @@ for need in 'libqt6widgets6' 'libc6' 'xdg-utils' 'qt6-qpa-plugins' 'qt6-wayland'
     grep -qF "$need" <<<"$depends" || fail "Depends lacks $need: $depends"
 done
 ok "Depends: $depends"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -qF 'fcitx5-frontend-qt6' <<<"$recommends" && ok "Recommends: $recommends" ||
+    fail "Recommends lacks fcitx5-frontend-qt6 (Fcitx5's Qt 6 module): $recommends"
 
 lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1
 if grep -q '^E:' "$work/lintian.log"; then

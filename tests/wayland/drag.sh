@@ -25,19 +25,34 @@ as_user=()
 if (($(id -u) == 0)); then
     command -v setpriv >/dev/null || skip "running as root without setpriv to become another user"
     chown -R nobody:nogroup "$work"
-    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    # KILL when this script dies, however it dies.
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --pdeathsig KILL)
     for f in "$host" "$target" "$pointer"; do
         "${as_user[@]}" test -x "$f" || skip "the user nobody cannot run $f (a folder on its way is not open to others)"
     done
 fi
 chmod 700 "$work/runtime"
 run() { "${as_user[@]}" env -i HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" PATH=/usr/bin:/bin "$@"; }
-
+# Started in the background with no shell in between, so that the pid kept is the
+# program's own: a shell's pid ended on exit left its compositor running.
 pids=()
+start() {
+    "${as_user[@]}" env -i HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" PATH=/usr/bin:/bin "$@" &
+    pids+=($!)
+}
 cleanup() {
-    local pid
+    local pid i alive
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+    # Two seconds to end (a zombie has ended), then KILL.
+    for ((i = 0; i < 20; ++i)); do
+        alive=0
+        for pid in "${pids[@]}"; do
+            [[ $(ps -o stat= -p "$pid" 2>/dev/null) == [^Z]* ]] && alive=1
+        done
+        ((alive)) || break
+        sleep 0.1
+    done
+    for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
 }
 trap cleanup EXIT
 failures=0
@@ -54,8 +69,7 @@ for_window [app_id="palette_host"] floating enable, move position 0 0
 for_window [app_id="drop_target"] floating enable, move position 600 300
 CONF
 chmod 644 "$work/sway.conf"
-run WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
-pids+=($!)
+start WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$work/sway.conf" >"$work/sway.log" 2>&1
 socket=
 for _ in $(seq 100); do
     socket=$(cd "$work/runtime" 2>/dev/null && ls wayland-* 2>/dev/null | grep -v lock | head -1)
@@ -63,7 +77,7 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 [[ -n $socket ]] || die "sway did not start: $(tail -5 "$work/sway.log")"
-client() { run WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland "$@"; }
+client() { start WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland "$@"; }
 
 values=$work/values.txt
 "$host" --write-sample "$values" || exit 1
@@ -75,10 +89,8 @@ set_value 19 '東京都千代田区千代田一丁目一番一号　架空マン
 set_value 26 ''
 chmod 644 "$values"
 
-client "$host" --out "$work/palette" --values "$values" >"$work/palette.log" 2>&1 &
-pids+=($!)
-client "$target" --out "$work/drops" --size 400 300 >"$work/target.log" 2>&1 &
-pids+=($!)
+client "$host" --out "$work/palette" --values "$values" >"$work/palette.log" 2>&1
+client "$target" --out "$work/drops" --size 400 300 >"$work/target.log" 2>&1
 for f in palette/palette.geom drops/target.geom; do
     for _ in $(seq 200); do [[ -e $work/$f ]] && break; sleep 0.05; done
     [[ -e $work/$f ]] || die "no window reported $f: $(tail -3 "$work/palette.log" "$work/target.log")"

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "failure.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace mq {
+
+// The state of NAME.txt as the program last read or wrote it, to tell whether another
+// program has changed it since. It is the content that counts: a change that leaves the
+// bytes as they were (a chmod, a touch, a sync tool putting back the same file) loses
+// nothing when overwritten, while any change of bytes is seen even when a tool keeps the
+// size and the modification time, or comes within the file system's clock tick. Reading
+// the file again costs little: what the reader takes is at most MaxProfileBytes.
+struct FileStamp
+{
+    enum class Kind {
+        Unknown, // never seen, or not readable as a profile (a folder, too large, no access)
+        Absent,  // nothing by that name
+        File,    // these bytes
+    };
+    Kind kind = Kind::Unknown;
+    qint64 size = 0;
+    QByteArray digest;
+
+    friend bool operator==(const FileStamp &a, const FileStamp &b)
+    {
+        return a.kind == b.kind && a.size == b.size && a.digest == b.digest;
+    }
+    friend bool operator!=(const FileStamp &a, const FileStamp &b) { return !(a == b); }
+};
+
+// A file holding exactly these bytes: what a save leaves behind.
+FileStamp stampOfBytes(QByteArrayView bytes);
+
+// The whole of an open file, from its start, whatever has been read of it already.
+FileStamp stampOfOpenFile(int fd);
+
+// What stands at `path` now. A pipe or a device is not opened, and is Unknown.
+FileStamp stampAt(const QString &path);
+
+// Whether the file at `path` is still in the state `seen`. An Unknown state is never
+// confirmed: what could not be looked at may have changed.
+bool unchangedOnDisk(const FileStamp &seen, const QString &path);
+
+// Whether saving over `now` would lose an edit made since `base` was read or written: a
+// file is there and it is not `base`. Nothing is lost where no file is, and a base never
+// read (the profile could not be read at start-up) is another matter than an edit since.
+bool saveWouldReplaceAnEdit(const FileStamp &base, const FileStamp &now);
+
+// The report of a save held back because the file at `path` changed since it was read.
+Failure changedOnDisk(const QString &path);
+
+// What the program knows of NAME.txt on disk, shared by the windows that read and write
+// it. The profile's one owner, when there is one, keeps this.
+struct ProfileState
+{
+    // As last read or written.
+    FileStamp onDisk;
+    // The palette shows values that are not in the file (their save failed).
+    bool unsaved = false;
+};
+
+} // namespace mq
