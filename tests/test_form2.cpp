@@ -697,6 +697,57 @@ private Q_SLOTS:
         QCOMPARE((*values)[23], QString());
     }
 
+    // A line break pasted or committed into a one-line entry becomes a space, as the entry
+    // showed it, and is saved so; a site entry keeps its line breaks.
+    void oneLineEntriesKeepOneLine_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("incoming");
+        QTest::addColumn<QString>("saved");
+        for (int slot : {44, 1, 50}) {
+            const QByteArray entry = "entry " + QByteArray::number(slot);
+            QTest::newRow(entry + ", CR pasted") << slot << true << QStringLiteral("a\rb") << QStringLiteral("a b");
+            QTest::newRow(entry + ", CR LF pasted") << slot << true << QStringLiteral("a\r\nb") << QStringLiteral("a b");
+            QTest::newRow(entry + ", LF pasted") << slot << true << QStringLiteral("a\nb") << QStringLiteral("a b");
+            QTest::newRow(entry + ", U+2028 pasted") << slot << true << QStringLiteral("a\u2028b") << QStringLiteral("a b");
+            QTest::newRow(entry + ", U+2029 pasted") << slot << true << QStringLiteral("a\u2029b") << QStringLiteral("a b");
+            QTest::newRow(entry + ", CR committed") << slot << false << QStringLiteral("a\rb") << QStringLiteral("a b");
+        }
+        QTest::newRow("site entry, CR LF pasted") << 54 << true << QStringLiteral("a\r\nb") << QStringLiteral("a\nb");
+        QTest::newRow("site entry, CR committed") << 54 << false << QStringLiteral("a\rb") << QStringLiteral("a\nb");
+    }
+    void oneLineEntriesKeepOneLine()
+    {
+        QFETCH(int, slot);
+        QFETCH(bool, paste);
+        QFETCH(QString, incoming);
+        QFETCH(QString, saved);
+        FakeDesktop d;
+        Form2 e(d.services(), numbered());
+        e.show();
+        QApplication::setActiveWindow(&e);
+        QVERIFY(QTest::qWaitForWindowActive(&e));
+        type(e, slot, QString());
+        QWidget *w = entry(e, slot);
+        w->setFocus();
+        if (paste) {
+            QGuiApplication::clipboard()->setText(incoming);
+            QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(incoming);
+            QApplication::sendEvent(w, &commit);
+        }
+        const std::optional<Record> values = update(e);
+        QVERIFY(values);
+        QCOMPARE((*values)[slot], saved);
+        QCOMPARE(d.messages, QStringList());
+        Record stored;
+        readProfile(d.namePath(), [&](int s, const QString &text) { stored[s] = text; });
+        QCOMPARE(stored[slot], saved);
+    }
+
     // The entry the editor opens in holds a long value too: the first key typed goes
     // into the whole value, not into the beginning it shows.
     void typingAtOnceIntoALongFirstEntryKeepsTheValue()

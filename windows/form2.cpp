@@ -5,6 +5,7 @@
 #include "errorreport.h"
 #include "facebutton.h"
 #include "look.h"
+#include "oneline.h"
 #include "profilefile.h"
 #include "profilefolder.h"
 #include "slotnames.h"
@@ -236,6 +237,8 @@ QWidget *makeEntry(const Control &c, QWidget *parent)
         e->setAlignment(Qt::AlignCenter);
         // Selected text can be dragged out, as from the multi-line entries.
         e->setDragEnabled(true);
+        // A line break typed or pasted in would be saved as one; the entry showed a space.
+        keepOneLine(e);
         w = e;
     }
     w->setObjectName(QStringLiteral("Text(%1)").arg(c.index));
@@ -297,7 +300,7 @@ QString shownText(const QWidget *w)
 void put(QWidget *w, const QString &text)
 {
     if (auto *line = qobject_cast<QLineEdit *>(w)) {
-        line->setText(text);
+        setLineText(line, text);
         // setText leaves the cursor at the end, and a long value would show its end.
         line->setCursorPosition(0);
     } else if (auto *multi = qobject_cast<QPlainTextEdit *>(w)) {
