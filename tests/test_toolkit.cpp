@@ -5,6 +5,7 @@
 #include "look.h"
 #include "oneline.h"
 #include "palettebox.h"
+#include "wordwrap.h"
 
 #include "ink.h"
 
@@ -53,6 +54,28 @@ class TestToolkit : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { applyLook(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
+
+    // The longest stretch in which a line may not break: a word with what follows it up
+    // to the next chance to break.
+    void longestUnbreakable_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("longest");
+        QTest::newRow("empty") << QString() << qsizetype(0);
+        QTest::newRow("one word") << QStringLiteral("abc") << qsizetype(3);
+        QTest::newRow("words") << QStringLiteral("abc de f") << qsizetype(4);
+        QTest::newRow("kanji and kana") << QStringLiteral("山田太郎です") << qsizetype(1);
+        QTest::newRow("line break") << QStringLiteral("ab\ncdefg\nh") << qsizetype(6); // "cdefg\n"
+        QTest::newRow("long word") << QStringLiteral("a b ") + QStringLiteral("x").repeated(5000) + QStringLiteral(" c")
+                                   << qsizetype(5001);
+        QTest::newRow("long word at the end") << QStringLiteral("a ") + QStringLiteral("x").repeated(300) << qsizetype(300);
+    }
+    void longestUnbreakable()
+    {
+        QFETCH(QString, text);
+        QFETCH(qsizetype, longest);
+        QCOMPARE(mq::longestUnbreakable(text), longest);
+    }
 
     // A one-line entry keeps one line: the line breaks of what is pasted, committed by an
     // input method or inserted become spaces, the cursor after what came in; what the

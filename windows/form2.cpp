@@ -9,6 +9,7 @@
 #include "profilefile.h"
 #include "profilefolder.h"
 #include "slotnames.h"
+#include "wordwrap.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>
@@ -231,6 +232,7 @@ QWidget *makeEntry(const Control &c, QWidget *parent)
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         e->document()->setDefaultTextOption(option);
         e->document()->setDocumentMargin(1);
+        wrapLongWordsAnywhere(e);
         w = e;
     } else {
         auto *e = unlimited(new QLineEdit(parent));
@@ -304,7 +306,7 @@ void put(QWidget *w, const QString &text)
         // setText leaves the cursor at the end, and a long value would show its end.
         line->setCursorPosition(0);
     } else if (auto *multi = qobject_cast<QPlainTextEdit *>(w)) {
-        multi->setPlainText(text);
+        setWrappedText(multi, text);
     }
 }
 
