@@ -44,6 +44,8 @@ void wrapLongWordsAnywhere(QPlainTextEdit *e)
     document->setProperty(UsualWrap, int(document->defaultTextOption().wrapMode()));
     // Before the layout that follows each change.
     QObject::connect(document, &QTextDocument::contentsChange, e, [document](int from, int, int added) {
+        if (document->defaultTextOption().wrapMode() == QTextOption::WrapAnywhere)
+            return;
         // A word that the change made longer reaches no further than LongWord either side.
         const int end = document->characterCount() - 1;
         QTextCursor region(document);
