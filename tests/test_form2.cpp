@@ -25,6 +25,9 @@ using namespace mq;
 
 namespace {
 
+// The longest word a site entry wraps at its boundaries (windows/toolkit/wordwrap.h).
+constexpr qsizetype LongWordForTest = 256;
+
 // A palette whose slot i holds "p<i>", as if loaded from a file.
 Record numbered()
 {
@@ -822,6 +825,125 @@ private Q_SLOTS:
         QCOMPARE((*values)[slot], QStringLiteral("x") + value);
         QCOMPARE((*values)[43], QStringLiteral("typed"));
         QCOMPARE((*values)[23], QString());
+    }
+
+    // A line break pasted or committed into a one-line entry becomes a space, as the entry
+    // showed it, and is saved so; a site entry keeps its line breaks.
+    void oneLineEntriesKeepOneLine_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("incoming");
+        QTest::addColumn<QString>("saved");
+        for (int slot : {44, 1, 50}) {
+            const QByteArray entry = "entry " + QByteArray::number(slot);
+            QTest::newRow(entry + ", CR pasted") << slot << true << QStringLiteral("a\rb") << QStringLiteral("a b");
+            QTest::newRow(entry + ", CR LF pasted") << slot << true << QStringLiteral("a\r\nb") << QStringLiteral("a b");
+            QTest::newRow(entry + ", LF pasted") << slot << true << QStringLiteral("a\nb") << QStringLiteral("a b");
+            QTest::newRow(entry + ", U+2028 pasted") << slot << true << QStringLiteral("a\u2028b") << QStringLiteral("a b");
+            QTest::newRow(entry + ", U+2029 pasted") << slot << true << QStringLiteral("a\u2029b") << QStringLiteral("a b");
+            QTest::newRow(entry + ", CR committed") << slot << false << QStringLiteral("a\rb") << QStringLiteral("a b");
+        }
+        QTest::newRow("site entry, CR LF pasted") << 54 << true << QStringLiteral("a\r\nb") << QStringLiteral("a\nb");
+        QTest::newRow("site entry, CR committed") << 54 << false << QStringLiteral("a\rb") << QStringLiteral("a\nb");
+    }
+    void oneLineEntriesKeepOneLine()
+    {
+        QFETCH(int, slot);
+        QFETCH(bool, paste);
+        QFETCH(QString, incoming);
+        QFETCH(QString, saved);
+        FakeDesktop d;
+        Form2 e(d.services(), numbered());
+        e.show();
+        QApplication::setActiveWindow(&e);
+        QVERIFY(QTest::qWaitForWindowActive(&e));
+        type(e, slot, QString());
+        QWidget *w = entry(e, slot);
+        w->setFocus();
+        if (paste) {
+            QGuiApplication::clipboard()->setText(incoming);
+            QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(incoming);
+            QApplication::sendEvent(w, &commit);
+        }
+        const std::optional<Record> values = update(e);
+        QVERIFY(values);
+        QCOMPARE((*values)[slot], saved);
+        QCOMPARE(d.messages, QStringList());
+        Record stored;
+        readProfile(d.namePath(), [&](int s, const QString &text) { stored[s] = text; });
+        QCOMPARE(stored[slot], saved);
+    }
+
+    // A site entry wraps at word boundaries, and anywhere while it holds a word too long
+    // for that to be laid out in time; a value that is one long word, or starts with one,
+    // looks as it did wrapped at word boundaries. Loaded, typed or pasted alike.
+    void longWordsWrapAnywhere_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("anywhere");
+        const QString word = QStringLiteral("nikkidesu").repeated(200);
+        QTest::newRow("one long word") << word << true;
+        QTest::newRow("a long word after a line break") << QStringLiteral("日記\n") + word << true;
+        QTest::newRow("a long word between short ones") << QStringLiteral("a b ") + word + QStringLiteral(" c") << true;
+        QTest::newRow("words") << QStringLiteral("nikki desu ").repeated(2000) << false;
+        QTest::newRow("kanji and kana") << QStringLiteral("東京都千代田区丸の内").repeated(2000) << false;
+        QTest::newRow("an address of a site")
+            << QStringLiteral("https://www.example.com/~taro/diary/2026/12/index.html?page=1#top") << false;
+    }
+    void longWordsWrapAnywhere()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, anywhere);
+        FakeDesktop d;
+        Record start = numbered();
+        start[54] = value;
+        start[52] = value;
+        Form2 e(d.services(), start);
+        e.show();
+        QApplication::setActiveWindow(&e);
+        QVERIFY(QTest::qWaitForWindowActive(&e));
+        const auto wrap = [&](int slot) {
+            return qobject_cast<QPlainTextEdit *>(entry(e, slot))->document()->defaultTextOption().wrapMode();
+        };
+        const QTextOption::WrapMode expected = anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+
+        // Loaded.
+        QCOMPARE(wrap(54), expected);
+        auto *multi = qobject_cast<QPlainTextEdit *>(entry(e, 54));
+        const QImage shot = multi->grab().toImage();
+        QTextOption usual = multi->document()->defaultTextOption();
+        usual.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        multi->document()->setDefaultTextOption(usual);
+        if (anywhere && !value.startsWith(QLatin1String("a b")))
+            QCOMPARE(multi->grab().toImage(), shot);
+
+        // Pasted into an entry emptied by its clear button.
+        clearButton(e, 5)->click();
+        QCOMPARE(wrap(54), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QGuiApplication::clipboard()->setText(value);
+        multi->setFocus();
+        QTest::keyClick(multi, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(wrap(54), expected);
+        QCOMPARE(shown(e, 54), value);
+
+        // Typed, one key at a time, into the other.
+        type(e, 52, QStringLiteral("日記 "));
+        entry(e, 52)->setFocus();
+        QTest::keyClick(entry(e, 52), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(wrap(52), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QTest::keyClicks(entry(e, 52), QStringLiteral("x").repeated(int(LongWordForTest)));
+        QCOMPARE(wrap(52), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QTest::keyClicks(entry(e, 52), QStringLiteral("x"));
+        QCOMPARE(wrap(52), QTextOption::WrapAnywhere);
+
+        const std::optional<Record> values = update(e);
+        QVERIFY(values);
+        QCOMPARE((*values)[54], value);
+        QCOMPARE((*values)[52], QStringLiteral("日記 ") + QStringLiteral("x").repeated(int(LongWordForTest) + 1));
     }
 
     // The entry the editor opens in holds a long value too: the first key typed goes

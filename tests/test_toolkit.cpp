@@ -3,12 +3,17 @@
 #include "facebutton.h"
 #include "fixedwindow.h"
 #include "look.h"
+#include "oneline.h"
 #include "palettebox.h"
+#include "wordwrap.h"
 
 #include "ink.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QDrag>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
@@ -49,6 +54,81 @@ class TestToolkit : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { applyLook(*qobject_cast<QApplication *>(QCoreApplication::instance())); }
+
+    // The longest stretch in which a line may not break: a word with what follows it up
+    // to the next chance to break.
+    void longestUnbreakable_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("longest");
+        QTest::newRow("empty") << QString() << qsizetype(0);
+        QTest::newRow("one word") << QStringLiteral("abc") << qsizetype(3);
+        QTest::newRow("words") << QStringLiteral("abc de f") << qsizetype(4);
+        QTest::newRow("kanji and kana") << QStringLiteral("山田太郎です") << qsizetype(1);
+        QTest::newRow("line break") << QStringLiteral("ab\ncdefg\nh") << qsizetype(6); // "cdefg\n"
+        QTest::newRow("long word") << QStringLiteral("a b ") + QStringLiteral("x").repeated(5000) + QStringLiteral(" c")
+                                   << qsizetype(5001);
+        QTest::newRow("long word at the end") << QStringLiteral("a ") + QStringLiteral("x").repeated(300) << qsizetype(300);
+    }
+    void longestUnbreakable()
+    {
+        QFETCH(QString, text);
+        QFETCH(qsizetype, longest);
+        QCOMPARE(mq::longestUnbreakable(text), longest);
+    }
+
+    // A one-line entry keeps one line: the line breaks of what is pasted, committed by an
+    // input method or inserted become spaces, the cursor after what came in; what the
+    // program puts in stays as it is.
+    void oneLineEntriesKeepOneLine_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("incoming");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("cursor");
+        // The entry holds "[]" with the cursor between the brackets.
+        for (const char *how : {"paste", "input method", "insert"}) {
+            const QString h = QString::fromLatin1(how);
+            QTest::newRow(QByteArray(how) + ", CR LF") << h << QStringLiteral("a\r\nb") << QStringLiteral("[a b]") << 4;
+            QTest::newRow(QByteArray(how) + ", CR") << h << QStringLiteral("a\rb") << QStringLiteral("[a b]") << 4;
+            QTest::newRow(QByteArray(how) + ", LF") << h << QStringLiteral("a\nb") << QStringLiteral("[a b]") << 4;
+            QTest::newRow(QByteArray(how) + ", U+2028") << h << QStringLiteral("a\u2028b") << QStringLiteral("[a b]") << 4;
+            QTest::newRow(QByteArray(how) + ", U+2029") << h << QStringLiteral("a\u2029b") << QStringLiteral("[a b]") << 4;
+            QTest::newRow(QByteArray(how) + ", lines") << h << QStringLiteral("\r\n1\r\n\r\n2\n\r")
+                                                    << QStringLiteral("[ 1  2  ]") << 8;
+            QTest::newRow(QByteArray(how) + ", tab and no-break space kept")
+                << h << QStringLiteral("a\tb\u00A0c") << QStringLiteral("[a\tb\u00A0c]") << 6;
+        }
+    }
+    void oneLineEntriesKeepOneLine()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, incoming);
+        QFETCH(QString, text);
+        QFETCH(int, cursor);
+        QWidget window;
+        auto *e = new QLineEdit(&window);
+        keepOneLine(e);
+        setLineText(e, QStringLiteral("x\r\ny\nz"));
+        QCOMPARE(e->text(), QStringLiteral("x\r\ny\nz"));
+        setLineText(e, QStringLiteral("[]"));
+        e->setCursorPosition(1);
+        window.show();
+        e->setFocus();
+        if (how == QLatin1String("paste")) {
+            QGuiApplication::clipboard()->setText(incoming);
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        } else if (how == QLatin1String("input method")) {
+            QInputMethodEvent commit;
+            commit.setCommitString(incoming);
+            QApplication::sendEvent(e, &commit);
+        } else {
+            e->insert(incoming);
+        }
+        QCOMPARE(e->text(), text);
+        QCOMPARE(e->cursorPosition(), cursor);
+        QCOMPARE(lineBreaksAsSpaces(QStringLiteral("[") + incoming + QStringLiteral("]")), text);
+    }
 
     // What a person sees of a face button: the face in that very colour inside a black
     // rim, a shade darker while held down, a dotted ring inside the rim while it has the

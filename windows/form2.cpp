@@ -5,9 +5,11 @@
 #include "errorreport.h"
 #include "facebutton.h"
 #include "look.h"
+#include "oneline.h"
 #include "profilefile.h"
 #include "profilefolder.h"
 #include "slotnames.h"
+#include "wordwrap.h"
 
 #include <QAccessible>
 #include <QFontMetricsF>
@@ -230,12 +232,15 @@ QWidget *makeEntry(const Control &c, QWidget *parent)
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         e->document()->setDefaultTextOption(option);
         e->document()->setDocumentMargin(1);
+        wrapLongWordsAnywhere(e);
         w = e;
     } else {
         auto *e = unlimited(new QLineEdit(parent));
         e->setAlignment(Qt::AlignCenter);
         // Selected text can be dragged out, as from the multi-line entries.
         e->setDragEnabled(true);
+        // A line break typed or pasted in would be saved as one; the entry showed a space.
+        keepOneLine(e);
         w = e;
     }
     w->setObjectName(QStringLiteral("Text(%1)").arg(c.index));
@@ -297,11 +302,11 @@ QString shownText(const QWidget *w)
 void put(QWidget *w, const QString &text)
 {
     if (auto *line = qobject_cast<QLineEdit *>(w)) {
-        line->setText(text);
+        setLineText(line, text);
         // setText leaves the cursor at the end, and a long value would show its end.
         line->setCursorPosition(0);
     } else if (auto *multi = qobject_cast<QPlainTextEdit *>(w)) {
-        multi->setPlainText(text);
+        setWrappedText(multi, text);
     }
 }
 

@@ -2,8 +2,13 @@
 // with the sample profile, timed in the same run:
 //   start-up   the palette made, given the values, shown, until every box has painted;
 //   Tab round  Tab through all 57 boxes and both buttons, the window painted whole each step;
-//   editor     the editor made from the values, shown, until every control has painted.
-//   palette_bench [rounds] [--slots 19,0,21,54] [--lengths 100000,1000000] [--parts startup,tab,editor]
+//   editor     the editor made from the values, shown, until every control has painted;
+//   entry      in the shown editor, one entry holding the long value (--entries): a click
+//              into it, a key typed, the whole value pasted over all of it, each until the
+//              entry has painted, then 内容更新 until NAME.txt is on disk; against the
+//              same entry with the sample.
+//   palette_bench [rounds] [--slots 19,0,21,54] [--entries 44,54] [--lengths 100000,1000000]
+//                 [--parts startup,tab,editor,entry]
 // Each case of a round runs right after the others, so that the machine's drift hits all
 // of them alike; the ratios are those of the medians. Offscreen unless QT_QPA_PLATFORM
 // says otherwise; under X (xvfb-run) the figures include the X server's work.
@@ -17,7 +22,11 @@
 #include "sampleprofile.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QSet>
 #include <QTest>
 
@@ -88,6 +97,15 @@ struct Case
     std::vector<double> startup, tab, editor; // ms
 };
 
+// An entry's case: the slot whose entry is used, its value long or the sample's.
+struct EntryCase
+{
+    QString name;
+    int slot;
+    Record values;
+    std::vector<double> focus, key, paste, save; // ms
+};
+
 QString grown(const QString &value, int length)
 {
     const QString base = value.isEmpty() ? QStringLiteral("あ") : value;
@@ -103,6 +121,7 @@ double elapsedMs(const QElapsedTimer &t)
 bool timeStartup = true;
 bool timeTab = true;
 bool timeEditor = true;
+bool timeEntry = true;
 
 // A round of Tab through the shown palette, from Text(0) back to it.
 double tabRound(Form1 &palette)
@@ -161,6 +180,67 @@ void measure(Case &c, const Services &services)
     }
 }
 
+// The editor opened on c's values, its entry for c.slot clicked, typed into, pasted into
+// and saved.
+void measureEntry(EntryCase &c, const Services &services)
+{
+    QTemporaryDir folder;
+    Services saving = services;
+    saving.profilePath = folder.filePath(QStringLiteral("NAME.txt"));
+    QPointer<Form2> editor = new Form2(saving, c.values);
+    {
+        PaintWatch watch(editor);
+        editor->show();
+        watch.waitUntilPainted();
+    }
+    editor->activateWindow();
+    QApplication::setActiveWindow(editor);
+    if (!QTest::qWaitForWindowActive(editor)) {
+        std::fprintf(stderr, "the editor did not become active\n");
+        std::exit(1);
+    }
+    QWidget *entry = editor->findChild<QWidget *>(QStringLiteral("Text(%1)").arg(c.slot));
+    auto *multi = qobject_cast<QPlainTextEdit *>(entry);
+    QWidget *surface = multi ? multi->viewport() : entry;
+    QGuiApplication::clipboard()->setText(c.values[c.slot]);
+    QCoreApplication::processEvents();
+    const auto painted = [&] {
+        QCoreApplication::processEvents();
+        entry->grab();
+    };
+
+    QElapsedTimer t;
+    t.start();
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(3, 3));
+    painted();
+    c.focus.push_back(elapsedMs(t));
+    if (QApplication::focusWidget() != entry) {
+        std::fprintf(stderr, "the click did not focus the entry\n");
+        std::exit(1);
+    }
+
+    t.restart();
+    QTest::keyClick(entry, Qt::Key_X);
+    painted();
+    c.key.push_back(elapsedMs(t));
+
+    t.restart();
+    QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+    painted();
+    c.paste.push_back(elapsedMs(t));
+
+    QPushButton *update = editor->findChild<QPushButton *>(QStringLiteral("btn内容更新"));
+    t.restart();
+    update->click();
+    c.save.push_back(elapsedMs(t));
+    if (!QFile::exists(saving.profilePath)) {
+        std::fprintf(stderr, "the save failed\n");
+        std::exit(1);
+    }
+    delete editor;
+}
+
 std::vector<int> numbers(const char *list)
 {
     std::vector<int> v;
@@ -176,11 +256,14 @@ int main(int argc, char *argv[])
     offscreenUnlessTold();
     int rounds = 11;
     std::vector<int> boxSlots{19, 0, 21, 54};
+    std::vector<int> entrySlots{44, 54};
     std::vector<int> lengths{100000, 1000000};
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
         if (a == "--slots" && i + 1 < argc)
             boxSlots = numbers(argv[++i]);
+        else if (a == "--entries" && i + 1 < argc)
+            entrySlots = numbers(argv[++i]);
         else if (a == "--lengths" && i + 1 < argc)
             lengths = numbers(argv[++i]);
         else if (a == "--parts" && i + 1 < argc) {
@@ -188,6 +271,7 @@ int main(int argc, char *argv[])
             timeStartup = parts.contains("startup");
             timeTab = parts.contains("tab");
             timeEditor = parts.contains("editor");
+            timeEntry = parts.contains("entry");
         }
         else
             rounds = std::max(1, std::atoi(argv[i]));
@@ -200,18 +284,36 @@ int main(int argc, char *argv[])
     const Services services = quietServices();
 
     std::vector<Case> cases;
-    cases.push_back({QStringLiteral("sample"), sample::values(), {}, {}, {}});
+    if (timeStartup || timeTab || timeEditor)
+        cases.push_back({QStringLiteral("sample"), sample::values(), {}, {}, {}});
     for (int length : lengths)
         for (int slot : boxSlots) {
+            if (cases.empty())
+                break;
             Record r = sample::values();
             r[slot] = grown(r[slot], length);
             cases.push_back({QStringLiteral("slot %1, %2 chars").arg(slot).arg(length), r, {}, {}, {}});
         }
 
+    std::vector<EntryCase> entryCases;
+    for (int slot : timeEntry ? entrySlots : std::vector<int>{}) {
+        entryCases.push_back({QStringLiteral("sample, entry %1").arg(slot), slot, sample::values(), {}, {}, {}, {}});
+        for (int length : lengths) {
+            // One word of Latin letters, a byte each in NAME.txt, so that the file can hold it.
+            Record r = sample::values();
+            r[slot] = grown(QStringLiteral("nikkidesu"), length);
+            entryCases.push_back({QStringLiteral("entry %1, %2 chars").arg(slot).arg(length), slot, r, {}, {}, {}, {}});
+        }
+    }
+
     // One round unmeasured: the first windows of a run pay for the font caches.
-    {
+    if (!cases.empty()) {
         Case warm = cases.front();
         measure(warm, services);
+    }
+    if (!entryCases.empty()) {
+        EntryCase warm = entryCases.front();
+        measureEntry(warm, services);
     }
     // Each round starts with another case, so that none always comes first.
     for (int r = 0; r < rounds; ++r)
@@ -223,10 +325,13 @@ int main(int argc, char *argv[])
                          c.editor.empty() ? 0 : c.editor.back());
         }
 
-    const Case &normal = cases.front();
-    std::printf("the windows with one long value against the sample: %d rounds, medians (goal: ratio 1.20)\n", rounds);
-    std::printf("  %-26s %10s %6s %10s %6s %10s %6s\n", "", "start-up", "ratio", "Tab round", "ratio", "editor",
-                "ratio");
+    for (int r = 0; r < rounds; ++r)
+        for (size_t i = 0; i < entryCases.size(); ++i) {
+            EntryCase &c = entryCases[(i + r) % entryCases.size()];
+            measureEntry(c, services);
+            std::fprintf(stderr, "round %d, %s: focus %.1f, key %.1f, paste %.1f, save %.1f ms\n", r + 1,
+                         qPrintable(c.name), c.focus.back(), c.key.back(), c.paste.back(), c.save.back());
+        }
     // A part not timed prints as dashes.
     const auto figure = [](const std::vector<double> &values, const std::vector<double> &normal) {
         if (values.empty() || normal.empty() || (values.front() == 0 && normal.front() == 0))
@@ -234,6 +339,27 @@ int main(int argc, char *argv[])
         const double v = median(values);
         return QString::asprintf("%7.1f ms %6.2f", v, v / median(normal));
     };
+    if (!entryCases.empty()) {
+        std::printf("an editor entry with one long value against the same entry with the sample: %d rounds, "
+                    "medians (goal: ratio 1.20)\n",
+                    rounds);
+        std::printf("  %-26s %10s %6s %10s %6s %10s %6s %10s %6s\n", "", "focus", "ratio", "key", "ratio", "paste",
+                    "ratio", "save", "ratio");
+        for (const EntryCase &c : entryCases) {
+            const EntryCase &normal = *std::find_if(entryCases.begin(), entryCases.end(),
+                                                    [&](const EntryCase &n) { return n.slot == c.slot; });
+            std::printf("  %-26s %s %s %s %s\n", qPrintable(c.name), qPrintable(figure(c.focus, normal.focus)),
+                        qPrintable(figure(c.key, normal.key)), qPrintable(figure(c.paste, normal.paste)),
+                        qPrintable(figure(c.save, normal.save)));
+        }
+    }
+    if (cases.empty())
+        return 0;
+
+    const Case &normal = cases.front();
+    std::printf("the windows with one long value against the sample: %d rounds, medians (goal: ratio 1.20)\n", rounds);
+    std::printf("  %-26s %10s %6s %10s %6s %10s %6s\n", "", "start-up", "ratio", "Tab round", "ratio", "editor",
+                "ratio");
     for (const Case &c : cases)
         std::printf("  %-26s %s %s %s\n", qPrintable(c.name), qPrintable(figure(c.startup, normal.startup)),
                     qPrintable(figure(c.tab, normal.tab)), qPrintable(figure(c.editor, normal.editor)));
