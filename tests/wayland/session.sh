@@ -84,6 +84,17 @@ try_program() { # expected-module [VAR=value ...]
     ((failures == before)) && echo "ok: $step"
 }
 
+# Waits until a name is owned on the session bus.
+wait_for_name() {
+    local i
+    for ((i = 0; i < 100; ++i)); do
+        run "${session_env[@]}" dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true' && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 for compositor in sway mutter; do
     command -v $compositor >/dev/null || { echo "($compositor is not installed: not tried)"; continue; }
     bus=$work/bus-$compositor
@@ -115,11 +126,7 @@ for compositor in sway mutter; do
     if command -v fcitx5 >/dev/null; then
         spawn "$work/fcitx5-$compositor.log" env "${session_env[@]}" fcitx5
         fpgid=${pgids[-1]}
-        for ((i = 0; i < 100; ++i)); do
-            run "${session_env[@]}" dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-                org.freedesktop.DBus.NameHasOwner string:org.fcitx.Fcitx5 2>/dev/null | grep -q 'boolean true' && break
-            sleep 0.1
-        done
+        wait_for_name org.fcitx.Fcitx5 || fail "Fcitx5 did not start on $compositor"
         case=$compositor-fcitx5 step="$compositor, Fcitx5 running" before=$failures
         try_program fcitx5
         case=$compositor-user step="$compositor, the user's own setting" before=$failures
@@ -132,11 +139,7 @@ for compositor in sway mutter; do
     if command -v ibus-daemon >/dev/null; then
         spawn "$work/ibus-$compositor.log" env "${session_env[@]}" ibus-daemon --panel disable
         ipgid=${pgids[-1]}
-        for ((i = 0; i < 100; ++i)); do
-            run "${session_env[@]}" dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-                org.freedesktop.DBus.NameHasOwner string:org.freedesktop.IBus 2>/dev/null | grep -q 'boolean true' && break
-            sleep 0.1
-        done
+        wait_for_name org.freedesktop.IBus || fail "IBus did not start on $compositor"
         case=$compositor-ibus step="$compositor, IBus running" before=$failures
         try_program ibus
         kill -TERM -- "-$ipgid" 2>/dev/null
