@@ -8,9 +8,10 @@ build=(g++ cmake ninja-build pkg-config libwayland-dev libdbus-1-dev qt6-base-de
 # a font that draws Japanese.
 run=(xdg-utils qt6-qpa-plugins qt6-wayland fonts-ipafont-gothic)
 test=(xvfb xauth xdotool x11-utils imagemagick openbox desktop-file-utils appstream sway mutter libwayland-dev dbus-daemon at-spi2-core python3-pyatspi
-    # Typing through input methods: IBus and Fcitx5 with Mozc, keys on Wayland, and Qt's
-    # platform headers for the tests' own composing input method.
-    procps ibus ibus-mozc mozc-server fcitx5 fcitx5-mozc fcitx5-frontend-qt6 wtype qt6-base-private-dev)
+    # Typing through input methods: IBus and Fcitx5 with Mozc, keys on Wayland (wtype on
+    # sway, mutter's remote desktop over D-Bus from Python), and Qt's platform headers for
+    # the tests' own composing input method.
+    procps ibus ibus-mozc mozc-server fcitx5 fcitx5-mozc fcitx5-frontend-qt6 wtype python3-gi gir1.2-glib-2.0 qt6-base-private-dev)
 package=(dpkg-dev file lintian)
 bench=(xvfb libx11-dev libxdamage-dev dbus-daemon)
 

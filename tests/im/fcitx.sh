@@ -45,30 +45,7 @@ fi
 im_base_env
 profile=$work/profile/NAME.txt
 im_sample_profile "$profile"
-# Mozc the input method, on in every window from the start.
-mkdir -p "$work/home/.config/fcitx5"
-cat >"$work/home/.config/fcitx5/profile" <<'CONF'
-[Groups/0]
-Name=Default
-Default Layout=us
-DefaultIM=mozc
-
-[Groups/0/Items/0]
-Name=keyboard-us
-Layout=
-
-[Groups/0/Items/1]
-Name=mozc
-Layout=
-
-[GroupOrder]
-0=Default
-CONF
-cat >"$work/home/.config/fcitx5/config" <<'CONF'
-[Behavior]
-ActiveByDefault=True
-ShareInputState=All
-CONF
+im_mozc_fcitx_config
 cat >"$work/sway.conf" <<'CONF'
 output HEADLESS-1 resolution 1280x1024 position 0 0
 xwayland disable
@@ -88,9 +65,7 @@ im_env+=(WAYLAND_DISPLAY="$socket" XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=
 im_start_bus
 im_run "$python" "$here/atspi.py" announce >"$work/announce.log" 2>&1 ||
     die "no screen reader could be announced: $(cat "$work/announce.log")"
-im_start "$work/fcitx5.log" fcitx5 --verbose '*=3'
-fcitx_up() { im_run fcitx5-remote >/dev/null 2>&1; }
-im_wait 10 fcitx_up || die "Fcitx5 did not start: $(tail -5 "$work/fcitx5.log")"
+im_start_fcitx
 
 [[ -n $module ]] && im_env+=(QT_IM_MODULE="$module")
 im_start "$work/mq.log" "$mq" --profile "$profile"
@@ -138,7 +113,7 @@ else
 fi
 
 if ((failures)); then
-    grep -qaE 'yamada|satou' "$profile" && [[ -z $module ]] &&
+    im_typed_slots "$profile" | grep -qaE 'yamada|satou' && [[ -z $module ]] &&
         echo "The program received romaji: with QT_IM_MODULE unset it did not reach Fcitx5 by itself." >&2
     echo "$failures check(s) failed; all output in $work" >&2
     exit 1

@@ -43,19 +43,7 @@ fi
 im_base_env
 profile=$work/profile/NAME.txt
 im_sample_profile "$profile"
-# Mozc on from the start, in hiragana, as a Japanese desktop has it.
-mkdir -p "$work/home/.config/mozc"
-cat >"$work/home/.config/mozc/ibus_config.textproto" <<'CONF'
-engines {
-  name : "mozc-jp"
-  longname : "Mozc"
-  layout : "default"
-  layout_variant : ""
-  layout_option : ""
-  rank : 80
-}
-active_on_launch: True
-CONF
+im_mozc_ibus_config
 ((im_other)) && chown -R nobody:nogroup "$work"
 
 step="session"
@@ -71,11 +59,7 @@ im_start_bus
 # pressed as one presses them.
 im_run "$python" "$here/atspi.py" announce >"$work/announce.log" 2>&1 ||
     die "no screen reader could be announced: $(cat "$work/announce.log")"
-im_start "$work/ibus.log" ibus-daemon --panel=disable --emoji-extension=disable --config=/usr/libexec/ibus-memconf
-ibus_up() { [[ $(im_run ibus address 2>/dev/null) == unix:* ]]; }
-im_wait 10 ibus_up || die "ibus-daemon did not start: $(tail -5 "$work/ibus.log")"
-mozc_on() { im_run ibus engine mozc-jp >/dev/null 2>&1; [[ $(im_run ibus engine 2>/dev/null) == mozc-jp ]]; }
-im_wait 10 mozc_on || die "IBus did not take Mozc: $(tail -5 "$work/ibus.log")"
+im_start_ibus
 
 if [[ -n $module ]]; then
     im_env+=(QT_IM_MODULE="$module")

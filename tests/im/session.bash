@@ -144,3 +144,66 @@ im_check_slot() { # profile slot hex text
         fail "slot $2 is stored as [$got] ($(im_line_hex "$1" $(($2 + 2)) | xxd -r -p | iconv -f CP932 -t UTF-8 2>/dev/null)), want [$3] ($4)"
     fi
 }
+
+# Mozc on from the start, in hiragana, as a Japanese desktop has it: IBus's Mozc.
+im_mozc_ibus_config() {
+    mkdir -p "$work/home/.config/mozc"
+    cat >"$work/home/.config/mozc/ibus_config.textproto" <<'CONF'
+engines {
+  name : "mozc-jp"
+  longname : "Mozc"
+  layout : "default"
+  layout_variant : ""
+  layout_option : ""
+  rank : 80
+}
+active_on_launch: True
+CONF
+}
+
+# The same for Fcitx5: Mozc the input method, on in every window from the start.
+im_mozc_fcitx_config() {
+    mkdir -p "$work/home/.config/fcitx5"
+    cat >"$work/home/.config/fcitx5/profile" <<'CONF'
+[Groups/0]
+Name=Default
+Default Layout=us
+DefaultIM=mozc
+
+[Groups/0/Items/0]
+Name=keyboard-us
+Layout=
+
+[Groups/0/Items/1]
+Name=mozc
+Layout=
+
+[GroupOrder]
+0=Default
+CONF
+    cat >"$work/home/.config/fcitx5/config" <<'CONF'
+[Behavior]
+ActiveByDefault=True
+ShareInputState=All
+CONF
+}
+
+# IBus on the session bus with Mozc its engine; waits for both, 10 s each.
+im_start_ibus() {
+    im_start "$work/ibus.log" ibus-daemon --panel=disable --emoji-extension=disable --config=/usr/libexec/ibus-memconf
+    ibus_up() { [[ $(im_run ibus address 2>/dev/null) == unix:* ]]; }
+    im_wait 10 ibus_up || die "ibus-daemon did not start: $(tail -5 "$work/ibus.log")"
+    mozc_on() { im_run ibus engine mozc-jp >/dev/null 2>&1; [[ $(im_run ibus engine 2>/dev/null) == mozc-jp ]]; }
+    im_wait 10 mozc_on || die "IBus did not take Mozc: $(tail -5 "$work/ibus.log")"
+}
+
+# Fcitx5 on the session bus (Mozc from im_mozc_fcitx_config); waits 10 s for it.
+im_start_fcitx() {
+    im_start "$work/fcitx5.log" fcitx5 --verbose '*=3'
+    fcitx_up() { im_run fcitx5-remote >/dev/null 2>&1; }
+    im_wait 10 fcitx_up || die "Fcitx5 did not start: $(tail -5 "$work/fcitx5.log")"
+}
+
+# The lines of the slots typed into (漢字 姓, ｶﾅ 姓) of the profile $1, to tell romaji there
+# from the sample's own (its mail address holds yamada).
+im_typed_slots() { awk 'BEGIN { RS = "\r\n" } NR == 3 || NR == 12' "$1"; }
