@@ -59,7 +59,10 @@ CONF
 # (sway's default only marks the window urgent; this one, like GNOME's and KDE's, raises a
 # window that presents a valid token.)
 chmod 644 "$work/sway.conf"
-run WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
+# exec: $! is sway itself, which the clean-up ends (a function run in the background would
+# leave it running).
+(exec "${as_user[@]}" env -i HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" PATH="$work/bin:/usr/bin:/bin" \
+    WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$work/sway.conf" >"$work/sway.log" 2>&1) &
 pids+=($!)
 socket= ipc=
 for _ in $(seq 100); do
