@@ -39,8 +39,9 @@ int main(int argc, char *argv[])
 
     // Before Qt starts: its X11 platform takes the startup id out of the environment.
     const mq::Activation started = mq::activationFromEnvironment();
-    mq::FontSetUp fonts;
+    // The environment is changed before any other thread may read it (fontconfig's does).
     const mq::SessionSetUp session = mq::setUpSession();
+    mq::FontSetUp fonts;
     // Qt is given no arguments: its own options are not the program's.
     int qtArgc = 1;
     mq::DisplayWatch display; // no display: one line of its own, and status 1

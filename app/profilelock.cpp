@@ -281,6 +281,12 @@ void ProfileLock::accept()
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
+            // Out of descriptors the caller stays queued, and the notifier would fire at
+            // once again and again: listened to again a moment later.
+            if (errno == EMFILE || errno == ENFILE) {
+                m_notifier->setEnabled(false);
+                QTimer::singleShot(100, m_notifier, [n = m_notifier] { n->setEnabled(true); });
+            }
             return; // EAGAIN: all taken; anything else, the next start asks again
         }
         if (m_callers.size() >= MaxCallers) {

@@ -185,6 +185,11 @@ DesktopOffer probeDesktop(const UserSettings &user)
     DesktopOffer offer;
     if (!waylandLikely())
         return offer;
+    // A descriptor handed over in WAYLAND_SOCKET can be used once, and it is Qt's.
+    if (qEnvironmentVariableIsSet("WAYLAND_SOCKET")) {
+        offer.wayland = true;
+        return offer;
+    }
     offer.waylandGlobals = waylandGlobals();
     offer.wayland = !offer.waylandGlobals.isEmpty();
     if (!offer.wayland || user.inputMethod ||
@@ -205,6 +210,9 @@ SessionSetUp setUpSession()
     const UserSettings user = userSettings();
     const SessionSetUp setUp = chooseSessionSetUp(user, probeDesktop(user));
     for (const auto &[name, value] : setUp.environment) {
+        // What the user set stays as it was, for this program and for those it starts.
+        if (qEnvironmentVariableIsSet(name.constData()))
+            continue;
         qputenv(name.constData(), value);
         setHere().append(name);
     }

@@ -463,7 +463,10 @@ QByteArray keepBackup(const QString &target, const std::optional<QByteArray> &by
     const QByteArray from = QFile::encodeName(target);
     const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
     auto fail = [&](int e) { return notKept(target, failureFor(faultFromErrno(e), Operation::Write, target)); };
-    const Descriptor unnamed(bytes ? ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1);
+    // An unnamed copy can be named only through /proc by anyone but root: without it, the
+    // named way below.
+    const bool canName = ::access("/proc/self/fd", F_OK) == 0;
+    const Descriptor unnamed(bytes && canName ? ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600) : -1);
     const QByteArray procPath = "/proc/self/fd/" + QByteArray::number(unnamed.get());
     if (unnamed.get() >= 0 && !fillCopy(unnamed.get(), *bytes, mode, from))
         throw fail(errno);

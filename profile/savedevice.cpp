@@ -20,8 +20,11 @@ namespace mq {
 
 namespace {
 
-// Signals that end the program by default, held back while a temporary file has a name
-// that a save in progress would leave behind: a logout's SIGTERM lands after the rename.
+// Signals that end the program by default, held back in the saving thread while a
+// temporary file has a name that a save in progress would leave behind. Only this thread:
+// the program itself turns SIGTERM, SIGHUP and SIGINT into a quit after the save
+// (EndOnSignals), whichever thread they reach; held here, they also wait for the rename
+// where nothing else catches them and this thread is the one that gets them.
 class SignalHold
 {
 public:
@@ -154,6 +157,15 @@ public:
             cancel();
             return fail(faultFromErrno(e));
         }
+        // Closed before the rename: a close that fails must not be reported once the file
+        // has been replaced.
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) {
+            const int e = errno;
+            cancel();
+            return fail(faultFromErrno(e));
+        }
         // Renamed at once: the name given a moment ago is all a kill could leave behind.
         if (::rename(temp_.constData(), target_.constData()) != 0) {
             const int e = errno;
@@ -162,12 +174,10 @@ public:
         }
         temp_.clear();
         signals_.release();
-        const int fd = fd_;
-        fd_ = -1;
-        bool synced = ::close(fd) == 0;
-        int e = synced ? 0 : errno;
+        bool synced = true;
+        int e = 0;
         // EINVAL: a file system that cannot sync a folder; there is nothing more to do.
-        if (synced && folderFd_ >= 0 && ::fsync(folderFd_) != 0 && errno != EINVAL) {
+        if (folderFd_ >= 0 && ::fsync(folderFd_) != 0 && errno != EINVAL) {
             e = errno;
             synced = false;
         }

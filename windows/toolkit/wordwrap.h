@@ -11,8 +11,8 @@ namespace mq {
 qsizetype longestUnbreakable(QStringView text);
 
 // e's document, laid out with a wrap at word boundaries (or anywhere within a word longer
-// than a line), switches to wrapping anywhere while it holds a word of more than
-// LongWord characters: Qt lays such a word out at a cost of its whole remaining length
+// than a line), switches to wrapping anywhere once it holds a word of more than
+// LongWord characters, and back only when setWrappedText gives it a text without one: Qt lays such a word out at a cost of its whole remaining length
 // for every line it fills, the square of its length in all, and a word of a million
 // characters held the entry for minutes. A document whose words are all shorter is laid
 // out as before.
