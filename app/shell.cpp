@@ -114,19 +114,18 @@ void Shell::followProfile()
     if (!profile || profile->unsaved || profile->onDisk.kind == FileStamp::Kind::Unknown)
         return;
     trap(m_services, [&] {
-        const QString &path = m_services.profilePath;
-        const FileStamp now = stampAt(path);
-        if (now.kind != FileStamp::Kind::File || now == profile->onDisk)
-            return;
         Record fresh;
         FileStamp read;
         try {
-            readProfile(path, [&](int slot, const QString &text) { fresh[std::size_t(slot)] = text; }, &read);
+            readProfile(m_services.profilePath, [&](int slot, const QString &text) { fresh[std::size_t(slot)] = text; },
+                        &read);
         } catch (const Failure &) {
             // Not said: nobody asked for it, and it may be another program's save half
-            // done. Should it stay so, the next 内容更新 says the file changed.
+            // done (or gone). Should it stay so, the next 内容更新 says the file changed.
             return;
         }
+        if (read == profile->onDisk)
+            return;
         m_palette.setValues(fresh);
         profile->onDisk = read;
     });
