@@ -4,6 +4,7 @@
 #include "derivation.h"
 #include "errorreport.h"
 #include "facebutton.h"
+#include "longlineedit.h"
 #include "look.h"
 #include "oneline.h"
 #include "profilefile.h"
@@ -211,13 +212,6 @@ QString lookSheet()
         .arg(QLatin1String(entry.name), QColor::fromRgb(entry.background).name(), QColor::fromRgb(entry.text).name());
 }
 
-// An entry holds a value of any length; QLineEdit would cut it at 32767 characters.
-QLineEdit *unlimited(QLineEdit *e)
-{
-    e->setMaxLength(std::numeric_limits<int>::max());
-    return e;
-}
-
 QWidget *makeEntry(const Control &c, QWidget *parent)
 {
     QWidget *w = nullptr;
@@ -235,7 +229,7 @@ QWidget *makeEntry(const Control &c, QWidget *parent)
         wrapLongWordsAnywhere(e);
         w = e;
     } else {
-        auto *e = unlimited(new QLineEdit(parent));
+        auto *e = new LongLineEdit(parent);
         e->setAlignment(Qt::AlignCenter);
         // Selected text can be dragged out, as from the multi-line entries.
         e->setDragEnabled(true);
@@ -291,6 +285,8 @@ QString valueOf(const QTextDocument *document)
 
 QString shownText(const QWidget *w)
 {
+    if (auto *entry = qobject_cast<const LongLineEdit *>(w))
+        return entry->value();
     if (auto *line = qobject_cast<const QLineEdit *>(w))
         return line->text();
     if (auto *multi = qobject_cast<const QPlainTextEdit *>(w))
@@ -301,7 +297,9 @@ QString shownText(const QWidget *w)
 // Puts text into an entry, which shows its beginning.
 void put(QWidget *w, const QString &text)
 {
-    if (auto *line = qobject_cast<QLineEdit *>(w)) {
+    if (auto *entry = qobject_cast<LongLineEdit *>(w)) {
+        entry->setValue(text);
+    } else if (auto *line = qobject_cast<QLineEdit *>(w)) {
         setLineText(line, text);
         // setText leaves the cursor at the end, and a long value would show its end.
         line->setCursorPosition(0);
@@ -451,7 +449,7 @@ Form2::Form2(Services services, const Record &start)
     Frame1->setGeometry(px(Frame1Design.x()), px(Frame1Design.y()), px(Frame1Design.width()), px(Frame1Design.height()));
     Frame1->setVisible(false);
     for (const HiddenEntry &h : HiddenEntries) {
-        auto *e = unlimited(new QLineEdit(Frame1));
+        auto *e = new LongLineEdit(Frame1);
         e->setObjectName(QStringLiteral("Text(%1)").arg(h.slot));
         e->setGeometry(px(h.left), px(h.top), px(HiddenEntrySize.width()), px(HiddenEntrySize.height()));
         Text[h.slot] = e;
@@ -500,7 +498,8 @@ void Form2::setEntry(int slot, const QString &text)
     WaitingValue::drop(w);
     // A screen reader may read and edit an entry through its accessible interface, which
     // no event of the entry's tells; it gets the whole value at once.
-    if (text.size() > WaitingValue::LongerThan && !QAccessible::isActive())
+    // A one-line entry lays out only what it shows by itself.
+    if (text.size() > WaitingValue::LongerThan && !QAccessible::isActive() && qobject_cast<QPlainTextEdit *>(w))
         WaitingValue::hold(w, text);
     else
         put(w, text);
