@@ -2,6 +2,8 @@
 #include "filestamp.h"
 #include "form1.h"
 #include "form2.h"
+#include "longlineedit.h"
+#include "longtextedit.h"
 #include "profilefile.h"
 
 #include "fakedesktop.h"
@@ -62,13 +64,14 @@ QPushButton *clearButton(const QWidget &e, int group)
     return button(e, QStringLiteral("Command1(%1)").arg(group));
 }
 
-// What the user sees in an entry.
+// What the user has in an entry: the whole value, of which a long one's entry lays out a
+// stretch.
 QString shown(const QWidget &e, int slot)
 {
     QWidget *w = entry(e, slot);
-    if (auto *line = qobject_cast<QLineEdit *>(w))
-        return line->text();
-    return qobject_cast<QPlainTextEdit *>(w)->toPlainText();
+    if (auto *line = qobject_cast<LongLineEdit *>(w))
+        return line->value();
+    return qobject_cast<LongTextEdit *>(w)->value();
 }
 
 void type(const QWidget &e, int slot, const QString &text)

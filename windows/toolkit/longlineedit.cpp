@@ -1,4 +1,5 @@
 #include "longlineedit.h"
+#include "stretch.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QMimeData>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -20,34 +20,8 @@ namespace mq {
 
 namespace {
 
-// The nearest place at or before (after) p where a character ends, so that a stretch never
-// cuts a surrogate pair or a character from its marks.
-qsizetype boundaryNear(const QString &text, qsizetype p, bool after)
-{
-    if (p <= 0 || p >= text.size())
-        return std::clamp(p, qsizetype(0), text.size());
-    constexpr qsizetype Context = 64; // longer than any character with its marks
-    const qsizetype from = std::max(qsizetype(0), p - Context);
-    const qsizetype to = std::min(text.size(), p + Context);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, QStringView(text).sliced(from, to - from));
-    finder.setPosition(p - from);
-    if (finder.isAtBoundary())
-        return p;
-    const qsizetype found = after ? finder.toNextBoundary() : finder.toPreviousBoundary();
-    if (found > 0)
-        return from + found;
-    if (after)
-        return text.at(p - 1).isHighSurrogate() ? p + 1 : p;
-    return text.at(p - 1).isHighSurrogate() ? p - 1 : p;
-}
-
 // A stretch wider than this many margins is made narrower.
 constexpr qsizetype Wide = 8;
-
-bool matchesAny(const QKeyEvent *key, std::initializer_list<QKeySequence::StandardKey> keys)
-{
-    return std::any_of(keys.begin(), keys.end(), [key](QKeySequence::StandardKey k) { return key->matches(k); });
-}
 
 } // namespace
 
@@ -142,8 +116,8 @@ void LongLineEdit::frame(qsizetype cursor, qsizetype anchor, bool cover)
     qsizetype start = 0;
     qsizetype end = size;
     if (!QAccessible::isActive() && size > Wide * margin()) {
-        start = boundaryNear(m_whole, lo - keep, false);
-        end = boundaryNear(m_whole, hi + keep, true);
+        start = characterBoundary(m_whole, lo - keep, false);
+        end = characterBoundary(m_whole, hi + keep, true);
     }
 
     // The characters at the view's two edges, to keep the view where it is.
@@ -351,7 +325,7 @@ bool LongLineEdit::handleKey(QKeyEvent *key)
     // A character on from the cursor, as QLineEdit moves it with a selection.
     const auto step = [&](bool back) {
         consolidate();
-        return std::clamp(boundaryNear(m_whole, back ? cursor - 1 : cursor + 1, !back), qsizetype(0), size);
+        return std::clamp(characterBoundary(m_whole, back ? cursor - 1 : cursor + 1, !back), qsizetype(0), size);
     };
     if (key->matches(QKeySequence::MoveToPreviousChar) || key->matches(QKeySequence::MoveToNextChar)) {
         const qsizetype to = step(key->matches(QKeySequence::MoveToPreviousChar));

@@ -1,7 +1,8 @@
-// The one-line entry for values of any length: whatever the user does, it ends with the
-// value, the cursor and the clipboard a QLineEdit holding the whole value ends with, while
-// it lays out only a stretch of it.
+// The entries for values of any length: whatever the user does, each ends with the value,
+// the cursor and the clipboard a QLineEdit or QPlainTextEdit holding the whole value ends
+// with, while it lays out only a stretch of it.
 #include "longlineedit.h"
+#include "longtextedit.h"
 #include "oneline.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -58,7 +60,7 @@ Script repeat(const Step &s, int times)
     return Script(times, s);
 }
 
-void play(QLineEdit *e, const Step &step)
+void play(QWidget *e, const Step &step)
 {
     if (!step.copied.isEmpty()) {
         QGuiApplication::clipboard()->setText(step.copied);
@@ -83,7 +85,7 @@ int leftmost(QLineEdit *e)
 
 } // namespace
 
-class TestLongLineEdit : public QObject
+class TestLongEdits : public QObject
 {
     Q_OBJECT
 
@@ -333,7 +335,112 @@ private Q_SLOTS:
         QVERIFY(found);
         QCOMPARE(QGuiApplication::clipboard()->text(), value);
     }
+
+    // The same for the multi-line entry, with a value of long paragraphs and short ones.
+    void multiLineEditsLikeAWholeText_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<Script>("script");
+        QTest::addColumn<bool>("stretchOnly");
+        const QString one = longValue(8000);
+        const QString mixed = longValue(3000) + QStringLiteral("\r\n短い\n\n") + longValue(3000) + QStringLiteral("\rend\u2028")
+            + longValue(3000);
+        for (const auto &[name, value] : {std::pair{"one paragraph", one}, std::pair{"paragraphs", mixed}}) {
+            const QByteArray v(name);
+            QTest::newRow(v + ", type at the start") << value << Script{typed(QStringLiteral("abc"))} << true;
+            QTest::newRow(v + ", Ctrl+End, type, Return")
+                << value << Script{key(QKeySequence::MoveToEndOfDocument), typed(QStringLiteral("xyz")), key(Qt::Key_Return)} << true;
+            QTest::newRow(v + ", Ctrl+End, Ctrl+Home, Delete")
+                << value << Script{key(QKeySequence::MoveToEndOfDocument), key(QKeySequence::MoveToStartOfDocument), key(Qt::Key_Delete)}
+                << true;
+            QTest::newRow(v + ", right across stretches")
+                << value << repeat(key(Qt::Key_Right), 1500) + Script{typed(QStringLiteral("r"))} << true;
+            QTest::newRow(v + ", down across stretches")
+                << value << repeat(key(Qt::Key_Down), 120) + Script{typed(QStringLiteral("d"))} << true;
+            QTest::newRow(v + ", left from the end")
+                << value << Script{key(QKeySequence::MoveToEndOfDocument)} + repeat(key(Qt::Key_Left), 1500) << true;
+            QTest::newRow(v + ", select all, copy") << value << Script{key(QKeySequence::SelectAll), key(QKeySequence::Copy)} << true;
+            QTest::newRow(v + ", select all, type") << value << Script{key(QKeySequence::SelectAll), typed(QStringLiteral("new"))} << true;
+            QTest::newRow(v + ", select all, Return") << value << Script{key(QKeySequence::SelectAll), key(Qt::Key_Return)} << true;
+            QTest::newRow(v + ", select all, cut, paste twice")
+                << value
+                << Script{key(QKeySequence::SelectAll), key(QKeySequence::Cut), key(QKeySequence::Paste), key(QKeySequence::Paste)}
+                << true;
+            QTest::newRow(v + ", select all, Left, type")
+                << value << Script{key(QKeySequence::SelectAll), key(Qt::Key_Left), typed(QStringLiteral("L"))} << true;
+            QTest::newRow(v + ", select all, Right, type")
+                << value << Script{key(QKeySequence::SelectAll), key(Qt::Key_Right), typed(QStringLiteral("R"))} << true;
+            QTest::newRow(v + ", Ctrl+Shift+End, copy, Delete")
+                << value
+                << repeat(key(Qt::Key_Right), 30)
+                    + Script{key(QKeySequence::SelectEndOfDocument), key(QKeySequence::Copy), key(Qt::Key_Delete)}
+                << true;
+            QTest::newRow(v + ", Ctrl+End, Ctrl+Shift+Home, cut")
+                << value
+                << Script{key(QKeySequence::MoveToEndOfDocument)} + repeat(key(Qt::Key_Left), 30)
+                    + Script{key(QKeySequence::SelectStartOfDocument), key(QKeySequence::Cut)}
+                << true;
+            QTest::newRow(v + ", Ctrl+Shift+End, Shift+Left, copy")
+                << value
+                << Script{key(QKeySequence::SelectEndOfDocument), key(QKeySequence::SelectPreviousChar),
+                          key(QKeySequence::SelectPreviousChar), key(QKeySequence::Copy), typed(QStringLiteral("t"))}
+                << true;
+            QTest::newRow(v + ", Ctrl+Shift+End, a line up, copy")
+                << value << Script{key(QKeySequence::SelectEndOfDocument), key(QKeySequence::SelectPreviousLine), key(QKeySequence::Copy)}
+                << false;
+            QTest::newRow(v + ", paste long into a short value")
+                << QStringLiteral("short")
+                << Script{copiedElsewhere(value), key(QKeySequence::MoveToEndOfDocument), key(QKeySequence::Paste),
+                          key(QKeySequence::SelectAll), key(QKeySequence::Copy), key(QKeySequence::Paste), key(QKeySequence::Paste)}
+                << true;
+        }
+    }
+    void multiLineEditsLikeAWholeText()
+    {
+        QFETCH(QString, value);
+        QFETCH(Script, script);
+        QFETCH(bool, stretchOnly);
+        QWidget window;
+        auto *entry = new LongTextEdit(&window);
+        auto *whole = new QPlainTextEdit(&window);
+        for (QPlainTextEdit *e : {static_cast<QPlainTextEdit *>(entry), whole}) {
+            e->resize(200, 80);
+            e->setTabChangesFocus(true);
+        }
+        whole->move(0, 90);
+        entry->setValue(value);
+        whole->setPlainText(value);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        QString clipped[2];
+        QString ended[2];
+        qsizetype widest = 0;
+        int i = 0;
+        for (QPlainTextEdit *e : {static_cast<QPlainTextEdit *>(entry), whole}) {
+            clipboard->setText(QStringLiteral("before"));
+            e->setFocus();
+            for (const Step &step : script) {
+                play(e, step);
+                if (e == entry)
+                    widest = std::max(widest, entry->laidOut());
+            }
+            clipped[i] = clipboard->text();
+            QTest::keyClicks(e, QStringLiteral("|"));
+            QString text = e == entry ? entry->value() : e->document()->toRawText();
+            text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));
+            ended[i] = text;
+            clipped[i].replace(QChar::LineSeparator, QLatin1Char('\n'));
+            ++i;
+        }
+        QCOMPARE(ended[0].size(), ended[1].size());
+        QCOMPARE(ended[0], ended[1]);
+        QCOMPARE(clipped[0], clipped[1]);
+        if (stretchOnly)
+            QVERIFY2(widest < 6000, qPrintable(QString::number(widest)));
+    }
 };
 
-QTEST_MAIN(TestLongLineEdit)
-#include "test_longlineedit.moc"
+QTEST_MAIN(TestLongEdits)
+#include "test_longedits.moc"
