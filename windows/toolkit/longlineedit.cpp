@@ -22,6 +22,7 @@ namespace {
 
 // A stretch wider than this many margins is made narrower.
 constexpr qsizetype Wide = 8;
+constexpr qsizetype MinimumMargin = 80;
 
 } // namespace
 
@@ -100,7 +101,7 @@ qsizetype LongLineEdit::visibleCharacters() const
 qsizetype LongLineEdit::margin() const
 {
     if (m_margin == 0)
-        m_margin = std::max(visibleCharacters(), qsizetype(64)) + 16;
+        m_margin = std::max(visibleCharacters(), MinimumMargin - 16) + 16;
     return m_margin;
 }
 
@@ -110,7 +111,9 @@ void LongLineEdit::frame(qsizetype cursor, qsizetype anchor, bool cover)
     // QLineEdit's own undo history ends with the text it held.
     m_undo.reset();
     const qsizetype size = m_whole.size();
-    const qsizetype keep = 2 * margin();
+    // Half a margin of slack beyond the margin settle() keeps: the stretch moves every half
+    // margin the cursor goes.
+    const qsizetype keep = margin() + margin() / 2;
     const qsizetype lo = cover ? std::min(cursor, anchor) : cursor;
     const qsizetype hi = cover ? std::max(cursor, anchor) : cursor;
     qsizetype start = 0;
@@ -425,7 +428,8 @@ bool LongLineEdit::event(QEvent *event)
         }
         handled = handled || QLineEdit::event(event);
         --m_inEvent;
-        if (text().size() > Wide * margin())
+        // margin() is at least MinimumMargin: most values never need it worked out.
+        if (text().size() > Wide * MinimumMargin && text().size() > Wide * margin())
             settle();
         return handled;
     }

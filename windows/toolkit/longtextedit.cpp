@@ -26,6 +26,7 @@ namespace {
 
 // A stretch wider than this many margins is made narrower.
 constexpr qsizetype Wide = 8;
+constexpr qsizetype MinimumMargin = 80;
 
 bool breaksParagraph(QChar c)
 {
@@ -37,12 +38,20 @@ bool breaksParagraph(QChar c)
 // The value as the document holds it once given it as plain text, one character for one.
 QString documentForm(QString text)
 {
-    if (std::none_of(text.cbegin(), text.cend(), breaksParagraph))
+    const qsizetype first = std::find_if(text.cbegin(), text.cend(), breaksParagraph) - text.cbegin();
+    if (first == text.size())
         return text;
-    text.replace(QStringLiteral("\r\n"), QString(QChar::ParagraphSeparator));
-    for (QChar &c : text)
-        if (breaksParagraph(c))
-            c = QChar::ParagraphSeparator;
+    // One pass in place: a CR LF becomes one break, as it does in the document.
+    QChar *d = text.data();
+    const qsizetype n = text.size();
+    qsizetype w = first;
+    for (qsizetype r = first; r < n; ++r) {
+        QChar c = d[r];
+        if (c == QLatin1Char('\r') && r + 1 < n && d[r + 1] == QLatin1Char('\n'))
+            c = d[++r];
+        d[w++] = breaksParagraph(c) ? QChar::ParagraphSeparator : c;
+    }
+    text.truncate(w);
     return text;
 }
 
@@ -132,7 +141,7 @@ qsizetype LongTextEdit::margin() const
             narrowest = std::min(narrowest, metrics.horizontalAdvance(c));
         const qsizetype lines = qsizetype(std::max(height(), 1) / metrics.lineSpacing()) + 2;
         const qsizetype perLine = qsizetype(std::max(width(), 1) / std::max(narrowest, qreal(1))) + 1;
-        m_margin = std::max(lines * perLine, qsizetype(64)) + 16;
+        m_margin = std::max(lines * perLine, MinimumMargin - 16) + 16;
     }
     return m_margin;
 }
@@ -150,7 +159,9 @@ void LongTextEdit::frame(qsizetype cursor, qsizetype anchor, bool cover)
     consolidate();
     m_undo.reset();
     const qsizetype size = m_whole.size();
-    const qsizetype keep = 2 * margin();
+    // Half a margin of slack beyond the margin settle() keeps: the stretch moves every half
+    // margin the cursor goes.
+    const qsizetype keep = margin() + margin() / 2;
     const qsizetype lo = cover ? std::min(cursor, anchor) : cursor;
     const qsizetype hi = cover ? std::max(cursor, anchor) : cursor;
     qsizetype start = 0;
@@ -161,14 +172,10 @@ void LongTextEdit::frame(qsizetype cursor, qsizetype anchor, bool cover)
         // From a paragraph's start where one is near, so that its lines wrap as they would
         // in the whole value.
         if (start > 0) {
-            const qsizetype paragraph = m_whole.lastIndexOf(QChar::ParagraphSeparator, start - 1);
-            if (paragraph >= 0 && start - paragraph <= keep)
-                start = paragraph + 1;
-        }
-        if (end < size) {
-            const qsizetype paragraph = m_whole.indexOf(QChar::ParagraphSeparator, end);
-            if (paragraph >= 0 && paragraph - end <= keep)
-                end = paragraph;
+            const qsizetype from = std::max(qsizetype(0), start - keep);
+            const qsizetype paragraph = QStringView(m_whole).sliced(from, start - from).lastIndexOf(QChar::ParagraphSeparator);
+            if (paragraph >= 0)
+                start = from + paragraph + 1;
         }
     }
 
@@ -469,7 +476,7 @@ bool LongTextEdit::event(QEvent *event)
             replaceSelection(QString());
     }
     const bool handled = done || QPlainTextEdit::event(event);
-    if (!somethingHidden() && !m_farAnchor && stretchLength() <= Wide * margin()) {
+    if (!somethingHidden() && !m_farAnchor && (stretchLength() <= Wide * MinimumMargin || stretchLength() <= Wide * margin())) {
         --m_inEvent;
         return handled;
     }
