@@ -644,11 +644,13 @@ private Q_SLOTS:
         QFETCH(int, signal);
         int ended = -1;
         bool finished = false;
+        bool finishedWhenReceived = false;
         struct sigaction before {};
         ::sigaction(signal, nullptr, &before);
         {
             EndOnSignals ending;
             QSignalSpy received(&ending, &EndOnSignals::received);
+            connect(&ending, &EndOnSignals::received, this, [&] { finishedWhenReceived = finished; });
             QTimer::singleShot(0, [&] {
                 ::kill(::getpid(), signal);
                 // A save under way goes on to its end.
@@ -661,7 +663,8 @@ private Q_SLOTS:
             QCOMPARE(received.count(), 1);
             QCOMPARE(received.at(0).at(0).toInt(), signal);
         }
-        QVERIFY(finished);
+        // Taken up only once the work that the signal interrupted had ended.
+        QVERIFY(finishedWhenReceived);
         QCOMPARE(ended, 0);
         struct sigaction now {};
         ::sigaction(signal, nullptr, &now);

@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include <new>
 #include <stdexcept>
 
 using namespace mq;
@@ -89,14 +90,50 @@ private Q_SLOTS:
         }
     }
 
+    // A box that cannot be shown is given up on: its failure goes no further than the
+    // report, and the program carries on, the next failure reported as ever.
+    void aReportThatFailsDoesNotEscape_data()
+    {
+        QTest::addColumn<QString>("thrown");
+        QTest::newRow("a standard exception") << QStringLiteral("runtime_error");
+        QTest::newRow("out of memory") << QStringLiteral("bad_alloc");
+        QTest::newRow("a failure of ours") << QStringLiteral("Failure");
+        QTest::newRow("anything else") << QStringLiteral("int");
+    }
     void aReportThatFailsDoesNotEscape()
     {
+        QFETCH(QString, thrown);
+        int tries = 0;
+        bool boxFails = true;
+        QStringList shown;
         Services s;
-        s.showMessage = [](const QString &, const QString &) { throw std::runtime_error("no display"); };
-        bool after = false;
+        s.showMessage = [&](const QString &text, const QString &) {
+            ++tries;
+            if (!boxFails)
+                shown << text;
+            else if (thrown == QLatin1String("runtime_error"))
+                throw std::runtime_error("no display");
+            else if (thrown == QLatin1String("bad_alloc"))
+                throw std::bad_alloc();
+            else if (thrown == QLatin1String("Failure"))
+                throw Failure{7, QStringLiteral("メモリが不足しています。")};
+            else
+                throw 42;
+        };
+
+        // Called directly, an escaping exception is seen here; through trap(), which may
+        // throw nothing, it would end the program.
+        QVERIFY_THROWS_NO_EXCEPTION(reportFailure(s, 53, QStringLiteral("x")));
+        QCOMPARE(tries, 1);
+
         trap(s, [] { throw Failure{1, QStringLiteral("x")}; });
-        after = true;
-        QVERIFY(after);
+        QCOMPARE(tries, 2);
+
+        // The next failure reaches a box that works.
+        boxFails = false;
+        trap(s, [] { throw Failure{70, QStringLiteral("書き込みできません。")}; });
+        QCOMPARE(tries, 3);
+        QCOMPARE(shown, QStringList{QStringLiteral("書き込みできません。\r\r【エラーコード＝70】")});
     }
 };
 

@@ -986,8 +986,11 @@ private Q_SLOTS:
             Form2 e(d.services(), start);
             return update(e).value_or(Record())[slot];
         };
+        // Not handed on at all, both would be empty alike.
+        const QString once = taken(piece);
+        QVERIFY(!once.isEmpty());
         const int times = 20000;
-        QCOMPARE(taken(piece.repeated(times)), taken(piece).repeated(times));
+        QCOMPARE(taken(piece.repeated(times)), once.repeated(times));
     }
 };
 

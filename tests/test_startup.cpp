@@ -57,6 +57,12 @@ Run runProgram(const QList<QByteArray> &arguments, const QList<QPair<QString, QS
     return r;
 }
 
+// The caption of this build: its version as CMake's project() gives it.
+QString buildCaption()
+{
+    return QStringLiteral("ＭＱ (β") + QLatin1String(MQ_VERSION) + QLatin1Char(')');
+}
+
 } // namespace
 
 class TestStartup : public QObject
@@ -80,9 +86,9 @@ private Q_SLOTS:
             return true;
         };
         loadForm1(f, s);
-        QCOMPARE(f.windowTitle(), QStringLiteral("ＭＱ (β1.0.0)"));
+        QCOMPARE(f.windowTitle(), buildCaption());
         QCOMPARE(d.opened, QList<QUrl>{QUrl(QString::fromLatin1(build::HomePage))});
-        QCOMPARE(captionAtLaunch, QStringLiteral("ＭＱ (β1.0.0)"));
+        QCOMPARE(captionAtLaunch, buildCaption());
         QCOMPARE(firstBoxAtLaunch, QStringLiteral("■■■■■■"));
         QVERIFY(d.messages.isEmpty());
         QCOMPARE(f.values(), sample::values());
@@ -99,7 +105,7 @@ private Q_SLOTS:
         };
         Form1 f(s);
         loadForm1(f, s);
-        QCOMPARE(f.windowTitle(), QStringLiteral("ＭＱ (β1.0.0)"));
+        QCOMPARE(f.windowTitle(), buildCaption());
         QCOMPARE(d.opened.size(), 1);
         QCOMPARE(d.messages, QStringList{QStringLiteral("ブラウザを起動できません。\r\r【エラーコード＝429】")});
         for (const QString &value : f.values())
@@ -147,8 +153,8 @@ private Q_SLOTS:
 
     void programCaptionComesFromTheBuild()
     {
-        // The build's version is 1.0.0; the caption must follow it, not a literal of its own.
-        QCOMPARE(programCaption(), QStringLiteral("ＭＱ (β1.0.0)"));
+        // The caption follows the version the build was configured with, not a literal of its own.
+        QCOMPARE(programCaption(), buildCaption());
         QCOMPARE(programCaption().at(0), QChar(0xFF2D));
         QCOMPARE(programCaption().at(4), QChar(0x03B2));
     }

@@ -38,6 +38,7 @@ if command -v appstreamcli >/dev/null; then
         ok "the AppStream data is valid" || fail "appstreamcli: $(cat "$work/appstream.log")"
 fi
 "$prefix/bin/mq" --version | grep -qx 'mq [0-9]*\.[0-9]*\.[0-9]*' && ok "mq --version" || fail "mq --version printed no version"
+caption=$(x11_palette_caption "$prefix/bin/mq") || die "no version to find the palette by"
 
 x11_start_xvfb "$work" || exit 1
 x11_start_openbox "$work" || exit 1
@@ -61,7 +62,7 @@ for _ in $(seq 100); do grep -q 'エラーコード＝53】' "$work/first.err" &
 grep -q 'エラーコード＝53】' "$work/first.err" && ok "the first start reports 53" ||
     fail "the first start reported: $(cat "$work/first.err")"
 x11_dismiss "$box" || die "the report box would not close"
-palette=$(x11_window 'ＭＱ \(β1\.0\.0\)') || die "no palette after the report"
+palette=$(x11_window "$caption") || die "no palette after the report"
 [[ -e $data ]] && fail "the data folder was made before anything was saved"
 
 step="first save"
@@ -84,7 +85,7 @@ stop
 
 step="next start"
 start next
-palette=$(x11_window 'ＭＱ \(β1\.0\.0\)') || die "no palette at the next start"
+palette=$(x11_window "$caption") || die "no palette at the next start"
 sleep 1
 [[ -n $(xdotool search --name '^ＶＢエラー$' 2>/dev/null) ]] && fail "the next start showed a report: $(cat "$work/next.err")"
 grep -q 'エラーコード' "$work/next.err" && fail "the next start reported: $(cat "$work/next.err")"

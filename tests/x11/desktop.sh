@@ -16,6 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xsession.bash
 source "$here/xsession.bash"
 x11_need Xvfb xdotool xprop xwininfo openbox
+caption=$(x11_palette_caption "$mq") || die "mq --version printed no version"
 
 work=$2/desktop-run
 rm -rf "$work"
@@ -74,7 +75,7 @@ step="start-up"
 "$mq" --profile "$profile" >"$work/mq.out" 2>"$work/mq.err" &
 mq_pid=$!
 x11_pids+=("$mq_pid")
-palette=$(x11_window 'ＭＱ \(β1\.0\.0\)') || die "no palette window"
+palette=$(x11_window "$caption") || die "no palette window"
 sleep 0.5
 read -r px py _ _ < <(frame "$palette")
 ((px == 0 && py == 0)) && ok "the palette's frame at the screen's top-left" || fail "the palette's frame is at $px,$py"
@@ -116,7 +117,7 @@ launch_id="mq-test-launch-$$_TIME987654"
 DESKTOP_STARTUP_ID=$launch_id timeout 10 "$mq" --profile "$work/profile/../profile/NAME.txt" >"$work/second.out" 2>"$work/second.err"
 rc=$?
 ((rc == 0)) && ok "a second start on the same profile leaves at once" || fail "the second start ended with $rc"
-(($(xdotool search --name '^ＭＱ \(β1\.0\.0\)$' | wc -l) == 1)) && ok "still one palette" || fail "a second palette opened"
+(($(xdotool search --name "^$caption\$" | wc -l) == 1)) && ok "still one palette" || fail "a second palette opened"
 x11_wait_state "$palette" Normal && ok "the running palette came forward" || fail "the palette stayed $(state "$palette")"
 [[ -s $work/second.err ]] && fail "the second start said: $(cat "$work/second.err")"
 palette_hex=$(printf '0x%x' "$palette")
@@ -168,7 +169,7 @@ for sig in TERM HUP; do
     "$mq" --profile "$profile" >/dev/null 2>"$work/signal.err" &
     signal_pid=$!
     x11_pids+=("$signal_pid")
-    x11_window 'ＭＱ \(β1\.0\.0\)' >/dev/null || die "no palette window"
+    x11_window "$caption" >/dev/null || die "no palette window"
     kill "-$sig" "$signal_pid"
     status=
     for _ in $(seq 100); do

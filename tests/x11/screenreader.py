@@ -154,7 +154,10 @@ def read(profile):
         return
     surname.queryEditableText().setTextContents("佐藤")
     box = named(boxes, "label", "漢字 姓")
-    if box is None or not press(update):
+    if box is None:
+        fail("no palette box 漢字 姓 to read the saved value in")
+        return
+    if not press(update):
         return
     waited("palette box 漢字 姓 reading 佐藤", lambda: True if text_of(box) == "佐藤" else None)
     if "佐藤" not in stored(profile):

@@ -100,6 +100,15 @@ x11_start_openbox() {
     return 1
 }
 
+# The palette's caption as a pattern for x11_window, with the version the program $1 says
+# it is, so that a new version needs no change here.
+x11_palette_caption() {
+    local version
+    version=$("$1" --version | sed -n 's/^mq \([0-9.]*\)$/\1/p')
+    [[ -n $version ]] || return 1
+    printf 'ＭＱ \\(β%s\\)' "${version//./\\.}"
+}
+
 # Waits up to 10 s for a window on the screen whose title matches the regular expression
 # ^$1$, and prints its id. On the screen: Qt may make a window's X window more than once,
 # and the one made first may never be shown.
