@@ -190,7 +190,7 @@ Form1::Form1(Services services)
     setTabOrder(previous, Text[TabLast]);
     setTabOrder(Text[TabLast], Command1);
     setTabOrder(Command1, btnHelp);
-    Text[0]->setFocus();
+    Text[Slot::氏名漢字]->setFocus();
 }
 
 Record Form1::values() const
