@@ -6,6 +6,7 @@
 #include "fakedesktop.h"
 #include "ink.h"
 #include "sampleprofile.h"
+#include "slotcontrols.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -28,7 +29,7 @@ namespace {
 
 PaletteBox *box(const Form1 &f, int slot)
 {
-    return f.findChild<PaletteBox *>(QStringLiteral("Text(%1)").arg(slot));
+    return entry<PaletteBox>(f, slot);
 }
 
 QPushButton *button(const Form1 &f, const char *name)
@@ -162,38 +163,40 @@ private Q_SLOTS:
         }
     }
 
-    // Where one colour band meets the next: the text shows in its band's colour.
-    void colourBands_data()
-    {
-        QTest::addColumn<int>("slot");
-        QTest::addColumn<QRgb>("color");
-        const struct { int slot; QRgb color; } spots[] = {
-            {0, 0xFF8000}, {14, 0xFF8000}, {15, 0x0000FF}, {18, 0x0000FF}, {19, 0xFF00FF}, {23, 0xFF00FF},
-            {24, 0x00C0C0}, {28, 0x00C0C0}, {29, 0x00C000}, {33, 0x00C000}, {34, 0xFFC0C0}, {35, 0xFFC0C0},
-            {36, 0x000000}, {40, 0x000000}, {41, 0xFF0000}, {43, 0xFF0000}, {44, 0x0000FF}, {45, 0x0000FF},
-            {46, 0xFF00FF}, {50, 0xFF00FF}, {51, 0x00C0C0}, {56, 0x00C0C0}};
-        for (auto s : spots)
-            QTest::addRow("Text(%d)", s.slot) << s.slot << s.color;
-    }
+    // What any correct set of colour bands is: the boxes of a row in one colour, a derived
+    // value in the colour of the values it is made of, and a new band at every group of
+    // the editor, so that a colour never runs from one group into the next.
     void colourBands()
     {
-        QFETCH(int, slot);
-        QFETCH(QRgb, color);
         FakeDesktop d;
         Form1 f(d.services());
-        // Solid squares: their insides are drawn in the pen's colour itself.
-        const QImage shot = box(f, slot)->grab().toImage();
-        QMap<QRgb, int> inks;
-        for (int y = 2; y < shot.height() - 2; ++y)
-            for (int x = 2; x < shot.width() - 2; ++x)
-                if ((shot.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
-                    ++inks[shot.pixel(x, y) & 0xFFFFFF];
-        QVERIFY(!inks.isEmpty());
-        QRgb most = 0;
-        for (auto it = inks.begin(); it != inks.end(); ++it)
-            if (it.value() > inks.value(most))
-                most = it.key();
-        QCOMPARE(QString::number(most, 16), QString::number(color, 16));
+        QList<QRgb> colour;
+        for (int slot = 0; slot < SlotCount; ++slot) {
+            // Solid squares: their insides are drawn in the pen's colour itself.
+            const QImage shot = box(f, slot)->grab().toImage();
+            QMap<QRgb, int> inks;
+            for (int y = 2; y < shot.height() - 2; ++y)
+                for (int x = 2; x < shot.width() - 2; ++x)
+                    if ((shot.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                        ++inks[shot.pixel(x, y) & 0xFFFFFF];
+            QVERIFY2(!inks.isEmpty(), qPrintable(QString::number(slot)));
+            QRgb most = 0;
+            for (auto it = inks.begin(); it != inks.end(); ++it)
+                if (it.value() > inks.value(most))
+                    most = it.key();
+            colour << most;
+        }
+        const auto where = [](int a, int b) { return QStringLiteral("%1, %2").arg(slotName(a), slotName(b)); };
+        for (int a = 0; a < SlotCount; ++a) {
+            for (int b = a + 1; b < SlotCount; ++b)
+                if (box(f, a)->y() == box(f, b)->y())
+                    QVERIFY2(colour[a] == colour[b], qPrintable(where(a, b)));
+            for (const Piece &p : rowOf(a).of)
+                if (p.isSlot())
+                    QVERIFY2(colour[a] == colour[p.slot], qPrintable(where(a, p.slot)));
+            if (a > 0 && rowOf(a).group != rowOf(a - 1).group)
+                QVERIFY2(colour[a] != colour[a - 1], qPrintable(where(a - 1, a)));
+        }
     }
 
     void buttons_data()

@@ -9,6 +9,7 @@
 #include "fakedesktop.h"
 #include "ink.h"
 #include "sampleprofile.h"
+#include "slotcontrols.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -21,6 +22,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 Q_DECLARE_METATYPE(mq::Record)
 
 using namespace mq;
@@ -30,23 +33,9 @@ namespace {
 // The longest word a site entry wraps at its boundaries (windows/toolkit/wordwrap.h).
 constexpr qsizetype LongWordForTest = 256;
 
-// A palette whose slot i holds "p<i>", as if loaded from a file.
-Record numbered()
-{
-    Record r;
-    for (int i = 0; i < SlotCount; ++i)
-        r[i] = QStringLiteral("p%1").arg(i);
-    return r;
-}
-
 QWidget *named(const QWidget &w, const QString &name)
 {
     return w.findChild<QWidget *>(name);
-}
-
-QWidget *entry(const QWidget &e, int slot)
-{
-    return named(e, QStringLiteral("Text(%1)").arg(slot));
 }
 
 QLineEdit *caption(const QWidget &e, int index)
@@ -91,6 +80,48 @@ std::optional<Record> update(Form2 &e)
     if (updated.isEmpty())
         return std::nullopt;
     return updated.first().first().value<Record>();
+}
+
+// The typed slots a slot's value is made of, through the derived slots it reads.
+QSet<int> typedSources(int slot)
+{
+    if (isTyped(slot))
+        return {slot};
+    QSet<int> sources;
+    for (const Piece &p : rowOf(slot).of)
+        if (p.isSlot())
+            sources.unite(typedSources(p.slot));
+    return sources;
+}
+
+// The entries that stand under the heading that clear button `group` ends: in its column,
+// below it and above the next heading there.
+QSet<int> entriesUnderHeading(const QWidget &e, int group)
+{
+    const QRect button = clearButton(e, group)->geometry();
+    QRect heading;
+    QList<QRect> clearButtons;
+    for (QPushButton *b : e.findChildren<QPushButton *>())
+        if (b->objectName().startsWith(QLatin1String("Command1(")))
+            clearButtons << b->geometry();
+    for (int i = 0; i < 46; ++i) {
+        const QRect c = caption(e, i)->geometry();
+        if (c.right() == button.left() && c.top() == button.top())
+            heading = c;
+    }
+    if (heading.isNull())
+        return {};
+    int below = e.height();
+    for (const QRect &other : clearButtons)
+        if (other.left() == button.left() && other.top() > button.top())
+            below = std::min(below, other.top());
+    QSet<int> under;
+    for (int slot : InputSlots) {
+        const QRect r = entry(e, slot)->geometry();
+        if (r.left() >= heading.left() && r.right() <= button.right() && r.top() > heading.top() && r.top() < below)
+            under << slot;
+    }
+    return under;
 }
 
 QList<QWidget *> visibleControls(const Form2 &e)
@@ -186,7 +217,7 @@ private Q_SLOTS:
                 fromItsRow = fromItsRow || (c.top() == r.top() && c.right() <= r.left() + 1 && text.size() > 1 && name.startsWith(text));
             }
             QVERIFY2(fromItsRow, qPrintable(QStringLiteral("%1: %2").arg(slot).arg(name)));
-            const auto *box = palette.findChild<QWidget *>(QStringLiteral("Text(%1)").arg(slot));
+            const auto *box = entry(palette, slot);
             QCOMPARE(QAccessible::queryAccessibleInterface(const_cast<QWidget *>(box))->text(QAccessible::Name), name);
         }
         QCOMPARE(names.size(), qsizetype(InputSlots.size()));
@@ -295,7 +326,7 @@ private Q_SLOTS:
         const int entriesFirst[] = {1,  2,  10, 11, 14, 13, 50, 56, 55, 54, 53, 52, 51, 49, 48, 47, 45,
                                     44, 43, 42, 35, 34, 33, 32, 31, 28, 27, 26, 23, 22, 21, 20, 18, 17};
         for (int i = 0; i < 34; ++i)
-            QCOMPARE(visited[i]->objectName(), QStringLiteral("Text(%1)").arg(entriesFirst[i]));
+            QCOMPARE(visited[i]->objectName(), slotObjectName(entriesFirst[i]));
         const qsizetype update = visited.indexOf(button(e, QStringLiteral("btn内容更新")));
         QVERIFY(update > 0);
         QCOMPARE(visited.mid(update + 1, 3), (QList<QWidget *>{entry(e, 40), entry(e, 39), entry(e, 38)}));
@@ -386,29 +417,38 @@ private Q_SLOTS:
             QCOMPARE(shown(e, i), QStringLiteral("p%1").arg(i));
     }
 
+    // Each clear button empties what stands under its heading: the entries down to the next
+    // heading of its column, and the derived values made of them; nothing else. Every
+    // entry stands under one heading.
     void clear_data()
     {
         QTest::addColumn<int>("button");
-        QTest::addColumn<int>("first");
-        QTest::addColumn<int>("last");
-        QTest::newRow("name") << 0 << 0 << 14;
-        QTest::newRow("address") << 1 << 15 << 23;
-        QTest::newRow("telephone") << 2 << 24 << 33;
-        QTest::newRow("other") << 3 << 34 << 45;
-        QTest::newRow("bank") << 4 << 46 << 50;
-        QTest::newRow("site") << 5 << 51 << 56;
+        QTest::newRow("name") << 0;
+        QTest::newRow("address") << 1;
+        QTest::newRow("telephone") << 2;
+        QTest::newRow("other") << 3;
+        QTest::newRow("bank") << 4;
+        QTest::newRow("site") << 5;
     }
     void clear()
     {
         QFETCH(int, button);
-        QFETCH(int, first);
-        QFETCH(int, last);
         FakeDesktop d;
         Form2 e(d.services(), numbered());
+        const QSet<int> under = entriesUnderHeading(e, button);
+        QVERIFY(!under.isEmpty());
+        QSet<int> cleared = under;
+        for (int slot : DerivedSlots) {
+            const QSet<int> sources = typedSources(slot);
+            if (sources.intersects(under)) {
+                QVERIFY2(under.contains(sources), qPrintable(slotName(slot))); // all of them, or none
+                cleared << slot;
+            }
+        }
         QSignalSpy updated(&e, &Form2::updated);
         clearButton(e, button)->click();
         for (int i = 0; i < SlotCount; ++i) {
-            if (i >= first && i <= last)
+            if (cleared.contains(i))
                 QVERIFY2(shown(e, i).isEmpty(), qPrintable(QString::number(i)));
             else
                 QCOMPARE(shown(e, i), QStringLiteral("p%1").arg(i));
@@ -417,6 +457,17 @@ private Q_SLOTS:
         QCOMPARE(updated.count(), 0);
         QVERIFY(!QFile::exists(d.namePath()));
         QVERIFY(d.messages.isEmpty());
+    }
+
+    void everyEntryStandsUnderOneHeading()
+    {
+        FakeDesktop d;
+        Form2 e(d.services(), numbered());
+        QList<int> all;
+        for (int g = 0; g < 6; ++g)
+            all << entriesUnderHeading(e, g).values();
+        std::sort(all.begin(), all.end());
+        QCOMPARE(all, QList<int>(InputSlots.begin(), InputSlots.end()));
     }
 
     void cancelAndCloseBoxChangeNothing_data()

@@ -7,6 +7,7 @@
 
 #include "fakedesktop.h"
 #include "sampleprofile.h"
+#include "slotcontrols.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,19 +42,6 @@ int windowsNamed(const QString &name)
 void click(QWidget *w, const char *name)
 {
     w->findChild<QPushButton *>(QString::fromUtf8(name))->click();
-}
-
-QLineEdit *entry(QWidget *editor, int slot)
-{
-    return editor->findChild<QLineEdit *>(QStringLiteral("Text(%1)").arg(slot));
-}
-
-Record numbered()
-{
-    Record r;
-    for (int i = 0; i < SlotCount; ++i)
-        r[i] = QStringLiteral("p%1").arg(i);
-    return r;
 }
 
 bool centred(QWidget *w)
@@ -122,17 +110,17 @@ private Q_SLOTS:
         shell.palette().setValues(numbered());
         click(&shell.palette(), "Command1");
         QWidget *editor = window(QStringLiteral("Form2"));
-        QCOMPARE(entry(editor, 1)->text(), QStringLiteral("p1"));
-        entry(editor, 1)->setText(QStringLiteral("typed"));
+        QCOMPARE(entry<QLineEdit>(*editor, 1)->text(), QStringLiteral("p1"));
+        entry<QLineEdit>(*editor, 1)->setText(QStringLiteral("typed"));
         click(&shell.palette(), "Command1");
-        QCOMPARE(entry(window(QStringLiteral("Form2")), 1)->text(), QStringLiteral("typed"));
+        QCOMPARE(entry<QLineEdit>(*window(QStringLiteral("Form2")), 1)->text(), QStringLiteral("typed"));
 
         QPointer<QWidget> gone = editor;
         click(editor, "btnキャンセル");
         QTRY_VERIFY(!gone);
         shell.palette().setValue(1, QStringLiteral("changed"));
         click(&shell.palette(), "Command1");
-        QCOMPARE(entry(window(QStringLiteral("Form2")), 1)->text(), QStringLiteral("changed"));
+        QCOMPARE(entry<QLineEdit>(*window(QStringLiteral("Form2")), 1)->text(), QStringLiteral("changed"));
         QCOMPARE(shell.palette().values()[2], QStringLiteral("p2"));
         window(QStringLiteral("Form2"))->close();
     }
@@ -155,7 +143,7 @@ private Q_SLOTS:
         shell.palette().setValues(sample::values());
         click(&shell.palette(), "Command1");
         QPointer<QWidget> editor = window(QStringLiteral("Form2"));
-        entry(editor, 44)->setText(QStringLiteral("wished-id"));
+        entry<QLineEdit>(*editor, 44)->setText(QStringLiteral("wished-id"));
         click(editor, "btn内容更新");
 
         Record expected = sample::values();
@@ -221,22 +209,22 @@ private Q_SLOTS:
         QCOMPARE(shell.palette().values(), sample::values());
         click(&shell.palette(), "Command1");
         QPointer<QWidget> editor = window(QStringLiteral("Form2"));
-        entry(editor, 44)->setText(QStringLiteral("wished-id"));
+        entry<QLineEdit>(*editor, 44)->setText(QStringLiteral("wished-id"));
 
         Record other = sample::values();
         other[43] = QStringLiteral("hana");
         writeProfile(d.namePath(), other);
         const QByteArray otherFile = readBytes(d.namePath());
         QTRY_COMPARE(shell.palette().values(), other);
-        QCOMPARE(entry(editor, 44)->text(), QStringLiteral("wished-id"));
-        QCOMPARE(entry(editor, 43)->text(), sample::values()[43]);
+        QCOMPARE(entry<QLineEdit>(*editor, 44)->text(), QStringLiteral("wished-id"));
+        QCOMPARE(entry<QLineEdit>(*editor, 43)->text(), sample::values()[43]);
 
         click(editor, "btn内容更新");
         QCOMPARE(d.messages.size(), 1);
         QVERIFY(d.messages[0].endsWith(QStringLiteral("【エラーコード＝1005】")));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(editor && editor->isVisible());
-        QCOMPARE(entry(editor, 44)->text(), QStringLiteral("wished-id"));
+        QCOMPARE(entry<QLineEdit>(*editor, 44)->text(), QStringLiteral("wished-id"));
         QCOMPARE(readBytes(d.namePath()), otherFile);
         QCOMPARE(shell.palette().values(), other);
 
@@ -263,7 +251,7 @@ private Q_SLOTS:
         loadForm1(shell.palette(), s);
         click(&shell.palette(), "Command1");
         QPointer<QWidget> editor = window(QStringLiteral("Form2"));
-        entry(editor, 44)->setText(QStringLiteral("wished-id😀"));
+        entry<QLineEdit>(*editor, 44)->setText(QStringLiteral("wished-id😀"));
         click(editor, "btn内容更新");
         QCOMPARE(d.messages.size(), 1); // the emoji cannot be saved
         const Record unsaved = shell.palette().values();
@@ -275,7 +263,7 @@ private Q_SLOTS:
         shell.followProfile();
         QCOMPARE(shell.palette().values(), unsaved);
 
-        entry(editor, 44)->setText(QStringLiteral("wished-id"));
+        entry<QLineEdit>(*editor, 44)->setText(QStringLiteral("wished-id"));
         click(editor, "btn内容更新"); // the file changed since it was read: asked first
         QCOMPARE(d.messages.size(), 2);
         QCOMPARE(shell.palette().values(), unsaved);
@@ -360,7 +348,7 @@ private Q_SLOTS:
 
         click(&shell.palette(), "Command1");
         QPointer<QWidget> editor = window(QStringLiteral("Form2"));
-        entry(editor, 44)->setText(QStringLiteral("wished-id"));
+        entry<QLineEdit>(*editor, 44)->setText(QStringLiteral("wished-id"));
         click(editor, "btn内容更新");
         QTRY_VERIFY(!editor);
         QCOMPARE(shell.palette().values()[44], QStringLiteral("wished-id"));

@@ -37,28 +37,85 @@ std::vector<BoxSpan> spans(Pattern p)
     return {};
 }
 
-using P = Pattern;
-// Row k (from 1) has its top at RowPitch * k; the slots fill the rows in order.
-constexpr Pattern Rows[] = {
-    P::Full, P::Pair, P::Full, P::Pair, P::Full,  P::Pair, P::Full,  P::Pair, P::Full, P::Pair, P::Pair,
-    P::Pair, P::Full, P::Pair, P::Pair, P::Pair,  P::Phone, P::Pair, P::Phone, P::Pair, P::Pair, P::Date,
-    P::Full, P::Pair, P::Pair, P::Full, P::Pair,  P::Pair, P::Full,  P::Full, P::Full, P::Full, P::Pair,
+constexpr int boxesIn(Pattern p)
+{
+    return p == Pattern::Full ? 1 : p == Pattern::Pair ? 2 : 3;
+}
+
+struct Row
+{
+    Slot first; // the slots fill the row's boxes from here on
+    Pattern pattern;
 };
+
+using P = Pattern;
+// Row k (from 1) has its top at RowPitch * k.
+constexpr Row Rows[] = {
+    {Slot::氏名漢字, P::Full},          {Slot::姓漢字, P::Pair},
+    {Slot::氏名ひらがな, P::Full},      {Slot::姓ひらがな, P::Pair},
+    {Slot::氏名カタカナ, P::Full},      {Slot::姓カタカナ, P::Pair},
+    {Slot::氏名半角カナ, P::Full},      {Slot::姓半角カナ, P::Pair},
+    {Slot::氏名英字, P::Full},          {Slot::名英字, P::Pair},
+    {Slot::郵便番号ハイフンあり, P::Pair}, {Slot::郵便番号前半, P::Pair},
+    {Slot::住所, P::Full},              {Slot::都道府県, P::Pair},          {Slot::地区, P::Pair},
+    {Slot::電話番号ハイフンあり, P::Pair}, {Slot::電話番号1, P::Phone},
+    {Slot::携帯ハイフンあり, P::Pair},   {Slot::携帯1, P::Phone},
+    {Slot::年齢, P::Pair},
+    {Slot::生年月日スラッシュ, P::Pair}, {Slot::生まれ年, P::Date},
+    {Slot::メールアドレス, P::Full},     {Slot::メール前半, P::Pair},
+    {Slot::希望ID, P::Pair},
+    {Slot::銀行名支店名, P::Full},       {Slot::銀行名, P::Pair},            {Slot::普通当座, P::Pair},
+    {Slot::サイト名, P::Full},           {Slot::サイトフリガナ, P::Full},    {Slot::サイトURL, P::Full},
+    {Slot::サイト説明, P::Full},         {Slot::日間アクセス数, P::Pair},
+};
+
+constexpr bool rowsFillTheSlotsInOrder()
+{
+    int next = 0;
+    for (const Row &r : Rows) {
+        if (r.first != next)
+            return false;
+        next += boxesIn(r.pattern);
+    }
+    return next == SlotCount;
+}
+static_assert(rowsFillTheSlotsInOrder(), "every slot in one box, in slot order");
+
 constexpr int RowPitch = 240;
 constexpr int BoxHeight = 270;
 
 struct Band
 {
-    int first;
-    int last;
+    Slot first;
+    Slot last;
     QRgb color;
 };
 
 constexpr Band Bands[] = {
-    {0, 14, 0xFF8000},  {15, 18, 0x0000FF}, {19, 23, 0xFF00FF}, {24, 28, 0x00C0C0},
-    {29, 33, 0x00C000}, {34, 35, 0xFFC0C0}, {36, 40, 0x000000}, {41, 43, 0xFF0000},
-    {44, 45, 0x0000FF}, {46, 50, 0xFF00FF}, {51, 56, 0x00C0C0},
+    {Slot::氏名漢字, Slot::姓英字, 0xFF8000},
+    {Slot::郵便番号ハイフンあり, Slot::郵便番号後半, 0x0000FF},
+    {Slot::住所, Slot::番地, 0xFF00FF},
+    {Slot::電話番号ハイフンあり, Slot::電話番号3, 0x00C0C0},
+    {Slot::携帯ハイフンあり, Slot::携帯3, 0x00C000},
+    {Slot::年齢, Slot::職業, 0xFFC0C0},
+    {Slot::生年月日スラッシュ, Slot::生まれ日, 0x000000},
+    {Slot::メールアドレス, Slot::メール後半, 0xFF0000},
+    {Slot::希望ID, Slot::希望パスワード, 0x0000FF},
+    {Slot::銀行名支店名, Slot::口座番号, 0xFF00FF},
+    {Slot::サイト名, Slot::月間アクセス数, 0x00C0C0},
 };
+
+constexpr bool bandsCoverTheSlotsOnce()
+{
+    int next = 0;
+    for (const Band &b : Bands) {
+        if (b.first != next || b.last < b.first)
+            return false;
+        next = b.last + 1;
+    }
+    return next == SlotCount;
+}
+static_assert(bandsCoverTheSlotsOnce(), "every slot in one band, the bands in slot order");
 
 QColor bandColor(int slot)
 {
@@ -68,10 +125,9 @@ QColor bandColor(int slot)
     return Qt::black;
 }
 
-// Text(50) comes after Text(56), then the two buttons.
-constexpr int FocusOrder[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
-                              19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37,
-                              38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 51, 52, 53, 54, 55, 56, 50};
+// Tab walks the boxes in slot order but for this one, which comes after the last; then
+// the two buttons.
+constexpr Slot TabLast = Slot::口座番号;
 
 struct ButtonDesign
 {
@@ -100,12 +156,14 @@ Form1::Form1(Services services)
 {
     // The palette's own default font, which its boxes and buttons use.
     setFont(paletteFont());
-    int slot = 0;
     int row = 1;
-    for (Pattern pattern : Rows) {
-        for (const BoxSpan &s : spans(pattern)) {
+    for (const Row &r : Rows) {
+        int slot = r.first;
+        const std::vector<BoxSpan> boxes = spans(r.pattern);
+        Q_ASSERT(int(boxes.size()) == boxesIn(r.pattern));
+        for (const BoxSpan &s : boxes) {
             auto *box = new PaletteBox(slot, bandColor(slot), this);
-            box->setObjectName(QStringLiteral("Text(%1)").arg(slot));
+            box->setObjectName(slotObjectName(slot));
             box->setAccessibleName(slotName(slot));
             box->setGeometry(px(s.left), px(RowPitch * row), px(s.width), px(BoxHeight));
             connect(box, &PaletteBox::pressed, this, &Form1::onBoxPressed);
@@ -114,7 +172,6 @@ Form1::Form1(Services services)
         }
         ++row;
     }
-    Q_ASSERT(slot == SlotCount);
 
     // Made after the boxes so they lie on top of the first row's 1-pixel overlap.
     Command1 = makeButton(this, EditButton);
@@ -123,14 +180,17 @@ Form1::Form1(Services services)
     connect(btnHelp, &QPushButton::clicked, this, &Form1::onHelpClick);
 
     QWidget *previous = nullptr;
-    for (int s : FocusOrder) {
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        if (slot == TabLast)
+            continue;
         if (previous)
-            setTabOrder(previous, Text[s]);
-        previous = Text[s];
+            setTabOrder(previous, Text[slot]);
+        previous = Text[slot];
     }
-    setTabOrder(previous, Command1);
+    setTabOrder(previous, Text[TabLast]);
+    setTabOrder(Text[TabLast], Command1);
     setTabOrder(Command1, btnHelp);
-    Text[0]->setFocus();
+    Text[Slot::氏名漢字]->setFocus();
 }
 
 Record Form1::values() const

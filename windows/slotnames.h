@@ -4,9 +4,8 @@
 
 namespace mq {
 
-// What a screen reader calls the palette box and the editor entry of a slot: the
-// editor's row caption and the entry's column or place in the row; for a value the
-// program derives, what it is.
-QString slotName(int slot);
+// The object name of a slot's control in the palette and in the editor, the design's
+// control array Text: "Text(N)". Tests and benches find the controls by it.
+QString slotObjectName(int slot);
 
 } // namespace mq

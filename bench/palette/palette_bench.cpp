@@ -17,6 +17,7 @@
 #include "form2.h"
 #include "look.h"
 #include "services.h"
+#include "slotnames.h"
 
 #include "measure.h"
 #include "sampleprofile.h"
@@ -133,7 +134,7 @@ double tabRound(Form1 &palette)
         std::fprintf(stderr, "the palette did not become active\n");
         std::exit(1);
     }
-    QWidget *first = palette.findChild<QWidget *>(QStringLiteral("Text(0)"));
+    QWidget *first = palette.findChild<QWidget *>(slotObjectName(0));
     first->setFocus();
     QCoreApplication::processEvents();
     QElapsedTimer t;
@@ -199,7 +200,7 @@ void measureEntry(EntryCase &c, const Services &services)
         std::fprintf(stderr, "the editor did not become active\n");
         std::exit(1);
     }
-    QWidget *entry = editor->findChild<QWidget *>(QStringLiteral("Text(%1)").arg(c.slot));
+    QWidget *entry = editor->findChild<QWidget *>(slotObjectName(c.slot));
     auto *multi = qobject_cast<QPlainTextEdit *>(entry);
     QWidget *surface = multi ? multi->viewport() : entry;
     QGuiApplication::clipboard()->setText(c.values[c.slot]);

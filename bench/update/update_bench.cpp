@@ -6,6 +6,7 @@
 #include "profilefile.h"
 #include "services.h"
 #include "shell.h"
+#include "slotnames.h"
 
 #include "measure.h"
 #include "sampleprofile.h"
@@ -57,7 +58,7 @@ QWidget *topLevel(const QString &name)
 // Types into the editor's entry as a user would leave it.
 void setEntry(QWidget *editor, int slot, const QString &text)
 {
-    QWidget *w = editor->findChild<QWidget *>(QStringLiteral("Text(%1)").arg(slot));
+    QWidget *w = editor->findChild<QWidget *>(slotObjectName(slot));
     if (auto *line = qobject_cast<QLineEdit *>(w))
         line->setText(text);
     else if (auto *multi = qobject_cast<QPlainTextEdit *>(w))

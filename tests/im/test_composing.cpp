@@ -8,6 +8,7 @@
 #include "profilefile.h"
 
 #include "fakedesktop.h"
+#include "slotcontrols.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -99,11 +100,6 @@ public:
     }
 };
 
-QLineEdit *lineEntry(const QWidget &e, int slot)
-{
-    return e.findChild<QLineEdit *>(QStringLiteral("Text(%1)").arg(slot));
-}
-
 QPushButton *button(const QWidget &e, const QString &name)
 {
     return e.findChild<QPushButton *>(name);
@@ -166,7 +162,7 @@ private Q_SLOTS:
         QPointer<Form2> e = new Form2(d.services(), Record());
         e->show();
         QVERIFY(QTest::qWaitForWindowActive(e));
-        QLineEdit *entry = lineEntry(*e, slot);
+        QLineEdit *entry = ::entry<QLineEdit>(*e, slot);
         entry->setFocus();
         QCOMPARE(QGuiApplication::focusObject(), entry);
         ComposingContext::current->compose(composed);
@@ -207,7 +203,7 @@ private Q_SLOTS:
         Form2 e(d.services(), Record());
         e.show();
         QVERIFY(QTest::qWaitForWindowActive(&e));
-        QLineEdit *entry = lineEntry(e, 10);
+        QLineEdit *entry = ::entry<QLineEdit>(e, 10);
         entry->setFocus();
         ComposingContext::current->compose(QStringLiteral("ﾔﾏﾀﾞ"));
         press(button(e, QStringLiteral("Command1(%1)").arg(group)), true);

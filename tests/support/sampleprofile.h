@@ -18,6 +18,9 @@ QByteArray file();
 
 } // namespace sample
 
+// A record whose slot i holds "p<i>", as if loaded from a file: every value tells its slot.
+mq::Record numbered();
+
 // Whole files, for fixtures and for comparing what a save left behind.
 QByteArray readBytes(const QString &path);
 void writeBytes(const QString &path, const QByteArray &bytes);

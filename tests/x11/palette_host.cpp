@@ -20,6 +20,7 @@
 #include "textline.h"
 
 #include "sampleprofile.h"
+#include "slotcontrols.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -214,7 +215,7 @@ int main(int argc, char **argv)
         const QPoint origin = form.mapToGlobal(QPoint(0, 0));
         s << "window " << origin.x() << ' ' << origin.y() << ' ' << form.width() << ' ' << form.height() << '\n';
         for (int i = 0; i < mq::SlotCount; ++i) {
-            const auto *b = form.findChild<mq::PaletteBox *>(QStringLiteral("Text(%1)").arg(i));
+            const auto *b = entry<mq::PaletteBox>(form, i);
             const QPoint g = b->mapToGlobal(QPoint(0, 0));
             const int textWidth = QFontMetrics(b->font()).horizontalAdvance(mq::asOneLine(b->text()));
             s << "box " << i << ' ' << g.x() << ' ' << g.y() << ' ' << b->width() << ' ' << b->height() << ' '
