@@ -262,7 +262,7 @@ QWidget *makeEntry(const Control &c, QWidget *parent)
         keepOneLine(e);
         w = e;
     }
-    w->setObjectName(QStringLiteral("Text(%1)").arg(c.index));
+    w->setObjectName(slotObjectName(c.index));
     w->setAccessibleName(slotName(c.index));
     w->setAcceptDrops(false);
     if (c.flags & Tip)
