@@ -16,6 +16,8 @@
 #include <QStyleOptionFrame>
 #include <QTest>
 
+#include <functional>
+
 using namespace mq;
 
 namespace {
@@ -81,6 +83,31 @@ int leftmost(QLineEdit *e)
     option.initFrom(e);
     const QRect room = e->style()->subElementRect(QStyle::SE_LineEditContents, &option, e);
     return e->cursorPositionAt(QPoint(room.left() + 1, room.center().y()));
+}
+
+// What a script leaves: the value with a marker typed where the cursor ended, the
+// clipboard, and the most the entry laid out at once on the way.
+struct Outcome
+{
+    QString value;
+    QString clipboard;
+    qsizetype widest = 0;
+};
+
+Outcome playOn(QWidget *e, const Script &script, const std::function<QString()> &value,
+               const std::function<qsizetype()> &laidOut)
+{
+    Outcome o;
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    e->setFocus();
+    for (const Step &step : script) {
+        play(e, step);
+        o.widest = std::max(o.widest, laidOut());
+    }
+    o.clipboard = QGuiApplication::clipboard()->text();
+    QTest::keyClicks(e, QStringLiteral("|"));
+    o.value = value();
+    return o;
 }
 
 } // namespace
@@ -168,29 +195,13 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        QClipboard *clipboard = QGuiApplication::clipboard();
-        QString clipped[2];
-        QString ended[2];
-        qsizetype widest = 0;
-        int i = 0;
-        for (QLineEdit *e : {static_cast<QLineEdit *>(entry), whole}) {
-            clipboard->setText(QStringLiteral("before"));
-            e->setFocus();
-            for (const Step &step : script) {
-                play(e, step);
-                if (e == entry)
-                    widest = std::max(widest, entry->laidOut());
-            }
-            clipped[i] = clipboard->text();
-            QTest::keyClicks(e, QStringLiteral("|"));
-            ended[i] = e == entry ? entry->value() : e->text();
-            ++i;
-        }
-        QCOMPARE(ended[0].size(), ended[1].size());
-        QCOMPARE(ended[0], ended[1]);
-        QCOMPARE(clipped[0], clipped[1]);
+        const Outcome got = playOn(entry, script, [&] { return entry->value(); }, [&] { return entry->laidOut(); });
+        const Outcome expected = playOn(whole, script, [&] { return whole->text(); }, [] { return qsizetype(0); });
+        QCOMPARE(got.value.size(), expected.value.size());
+        QCOMPARE(got.value, expected.value);
+        QCOMPARE(got.clipboard, expected.clipboard);
         if (stretchOnly)
-            QVERIFY2(widest < 3000, qPrintable(QString::number(widest)));
+            QVERIFY2(got.widest < 3000, qPrintable(QString::number(got.widest)));
     }
 
     // The text in view stays put as the stretch moves under it: moving the cursor across
@@ -413,32 +424,19 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        QClipboard *clipboard = QGuiApplication::clipboard();
-        QString clipped[2];
-        QString ended[2];
-        qsizetype widest = 0;
-        int i = 0;
-        for (QPlainTextEdit *e : {static_cast<QPlainTextEdit *>(entry), whole}) {
-            clipboard->setText(QStringLiteral("before"));
-            e->setFocus();
-            for (const Step &step : script) {
-                play(e, step);
-                if (e == entry)
-                    widest = std::max(widest, entry->laidOut());
-            }
-            clipped[i] = clipboard->text();
-            QTest::keyClicks(e, QStringLiteral("|"));
-            QString text = e == entry ? entry->value() : e->document()->toRawText();
-            text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));
-            ended[i] = text;
-            clipped[i].replace(QChar::LineSeparator, QLatin1Char('\n'));
-            ++i;
-        }
-        QCOMPARE(ended[0].size(), ended[1].size());
-        QCOMPARE(ended[0], ended[1]);
-        QCOMPARE(clipped[0], clipped[1]);
+        // Compared as the user gets them: each paragraph or line break a LF.
+        const auto asValue = [](QString text) {
+            return text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));
+        };
+        Outcome got = playOn(entry, script, [&] { return entry->value(); }, [&] { return entry->laidOut(); });
+        Outcome expected = playOn(whole, script, [&] { return asValue(whole->document()->toRawText()); }, [] { return qsizetype(0); });
+        got.clipboard = asValue(got.clipboard);
+        expected.clipboard = asValue(expected.clipboard);
+        QCOMPARE(got.value.size(), expected.value.size());
+        QCOMPARE(got.value, expected.value);
+        QCOMPARE(got.clipboard, expected.clipboard);
         if (stretchOnly)
-            QVERIFY2(widest < 6000, qPrintable(QString::number(widest)));
+            QVERIFY2(got.widest < 6000, qPrintable(QString::number(got.widest)));
     }
 };
 

@@ -1,38 +1,33 @@
 #pragma once
 
+#include "stretch.h"
+
 #include <QPlainTextEdit>
 #include <QString>
-
-#include <optional>
 
 namespace mq {
 
 // A multi-line entry that takes a value of any length without a pause: QPlainTextEdit lays
 // out a paragraph whole at every change in it, and a paragraph of a million characters
-// cost most of a second a key. Past a few boxes of text this entry holds only a stretch of
-// the value around the cursor and its selection, from a paragraph's start where one is
-// near, wide enough that its ends never show, and moves it as the cursor moves; the rest
-// waits in value(). As with LongLineEdit, the user edits the whole: select all, copy,
-// cut, paste, delete, Ctrl+Home, Ctrl+End and their Shift forms reach every character,
-// and a drag carries the whole selection.
+// cost most of a second a key. Past a few boxes of text this entry lays out only a
+// stretch of the value around the cursor (stretch.h), from a paragraph's start where one
+// is near, so that its lines wrap as in the whole value; the user still edits the whole.
 //
-// value() is the text with each paragraph or line break as LF, and a stretch that does not
-// start at a paragraph's start wraps its lines from where it starts. A setPlainText()
-// from outside puts in a new value. The same costs as LongLineEdit's stay: a selection
-// reaching far beyond the stretch that is then changed a line at a time is laid out whole,
-// a move of the stretch ends the undo history, and a screen reader gets the whole value.
-class LongTextEdit : public QPlainTextEdit
+// value() is the text with each paragraph or line break as LF. A setPlainText() from
+// outside puts in a new value. What costs the stretch's width instead of the value's is
+// said in stretch.h; while a screen reader is active, the whole value is laid out.
+class LongTextEdit : public QPlainTextEdit, private StretchHost
 {
     Q_OBJECT
 public:
     explicit LongTextEdit(QWidget *parent = nullptr);
 
-    QString value() const;
+    QString value() const { return m_stretch.value(); }
     // The value, with the cursor at its start and the start in view.
     void setValue(const QString &value);
 
     // The characters laid out now: the stretch.
-    qsizetype laidOut() const { return document()->characterCount() - 1; }
+    qsizetype laidOut() const { return laidOutLength(); }
 
 protected:
     bool event(QEvent *event) override;
@@ -40,45 +35,25 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    struct Snapshot
-    {
-        QString whole;
-        qsizetype cursor;
-    };
+    QWidget *entryWidget() override { return this; }
+    QString laidOutText() const override;
+    qsizetype laidOutLength() const override { return document()->characterCount() - 1; }
+    qsizetype laidOutCursor() const override { return textCursor().position(); }
+    qsizetype laidOutAnchor() const override { return textCursor().anchor(); }
+    void layOut(const QString &text) override;
+    void selectLaidOut(qsizetype anchor, qsizetype cursor) override;
+    qsizetype viewHold(bool movingOn) override;
+    void restoreView(qsizetype position, bool movingOn) override;
+    qsizetype positionAt(QPoint point) override { return cursorForPosition(point).position(); }
+    qsizetype visibleCharacters() const override;
+    bool ownUndoAvailable() const override;
+    bool ownRedoAvailable() const override;
+    bool readOnly() const override { return isReadOnly(); }
+    QString takenIn(QString text) const override;
+    QString givenOut(QString text) const override;
+    qsizetype stretchStart(const QString &whole, qsizetype start, qsizetype keep) const override;
 
-    QString stretchText() const;
-    qsizetype stretchLength() const { return laidOut(); }
-    bool somethingHidden() const { return m_start > 0 || m_end < m_whole.size(); }
-    qsizetype valueLength() const { return m_start + stretchLength() + (m_whole.size() - m_end); }
-    qsizetype cursorInValue() const { return m_start + textCursor().position(); }
-    qsizetype anchorInValue() const;
-    std::pair<qsizetype, qsizetype> selectedRange() const;
-
-    qsizetype margin() const;
-    void consolidate();
-    void frame(qsizetype cursor, qsizetype anchor, bool cover);
-    void settle();
-    void showWhole();
-    void putText(const QString &text);
-    void replaceSelection(QString text);
-    void selectTo(qsizetype anchor, qsizetype cursor) { frame(cursor, anchor, false); }
-    bool handleKey(QKeyEvent *key);
-    bool handleMouse(QMouseEvent *mouse);
-    void copySelection();
-    void startDrag();
-    bool afterEvent(bool handled);
-
-    QString m_whole; // the value as the document holds it: U+2029 between paragraphs
-    qsizetype m_start = 0;
-    qsizetype m_end = 0;
-    bool m_stretchEdited = false;
-    bool m_framing = false;
-    int m_inEvent = 0;
-    bool m_composing = false;
-    std::optional<qsizetype> m_farAnchor;
-    std::optional<Snapshot> m_undo;
-    std::optional<QPoint> m_pressInSelection;
-    mutable qsizetype m_margin = 0;
+    Stretch m_stretch{*this, true};
 };
 
 } // namespace mq
