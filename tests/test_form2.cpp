@@ -124,6 +124,35 @@ QSet<int> entriesUnderHeading(const QWidget &e, int group)
     return under;
 }
 
+// The design's Tab order: its visible controls by rising focus number.
+QStringList designTour()
+{
+    QStringList tour;
+    for (int slot : {1, 2, 10, 11, 14, 13, 50, 56, 55, 54, 53, 52, 51, 49, 48, 47, 45,
+                     44, 43, 42, 35, 34, 33, 32, 31, 28, 27, 26, 23, 22, 21, 20, 18, 17})
+        tour << slotObjectName(slot); // 0 to 33
+    for (int i = 0; i <= 41; ++i)
+        if (i != 27)
+            tour << QStringLiteral("項目(%1)").arg(i); // 34 to 74
+    for (int g = 0; g < 6; ++g)
+        tour << QStringLiteral("Command1(%1)").arg(g); // 96 to 101
+    tour << QStringLiteral("btn内容更新");
+    for (int slot : {40, 39, 38})
+        tour << slotObjectName(slot); // 103 to 105
+    for (int i = 42; i <= 45; ++i)
+        tour << QStringLiteral("項目(%1)").arg(i);
+    tour << QStringLiteral("btnキャンセル") << QStringLiteral("項目(27)"); // 110, 111
+    return tour;
+}
+
+QStringList namesOf(const QList<QWidget *> &widgets)
+{
+    QStringList names;
+    for (const QWidget *w : widgets)
+        names << w->objectName();
+    return names;
+}
+
 QList<QWidget *> visibleControls(const Form2 &e)
 {
     QList<QWidget *> all;
@@ -322,14 +351,68 @@ private Q_SLOTS:
             visited << w;
         }
         QCOMPARE(visited.size(), visibleControls(e).size());
-
-        const int entriesFirst[] = {1,  2,  10, 11, 14, 13, 50, 56, 55, 54, 53, 52, 51, 49, 48, 47, 45,
-                                    44, 43, 42, 35, 34, 33, 32, 31, 28, 27, 26, 23, 22, 21, 20, 18, 17};
-        for (int i = 0; i < 34; ++i)
-            QCOMPARE(visited[i]->objectName(), slotObjectName(entriesFirst[i]));
+        QCOMPARE(namesOf(visited), designTour());
         const qsizetype update = visited.indexOf(button(e, QStringLiteral("btn内容更新")));
         QVERIFY(update > 0);
         QCOMPARE(visited.mid(update + 1, 3), (QList<QWidget *>{entry(e, 40), entry(e, 39), entry(e, 38)}));
+    }
+
+    // The keys themselves: Tab from where the editor opens goes round the design's order
+    // back to entry 1, Shift+Tab the other way round.
+    void tabAndShiftTabGoRoundTheDesignsOrder()
+    {
+        FakeDesktop d;
+        Form2 e(d.services(), numbered());
+        e.show();
+        QApplication::setActiveWindow(&e);
+        QVERIFY(QTest::qWaitForWindowActive(&e));
+        const QStringList tour = designTour();
+        QList<QWidget *> forth;
+        for (qsizetype i = 0; i < tour.size(); ++i) {
+            forth << QApplication::focusWidget();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(namesOf(forth), tour);
+        QCOMPARE(QApplication::focusWidget(), entry(e, 1));
+        QList<QWidget *> back;
+        for (qsizetype i = 0; i < tour.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            back.prepend(QApplication::focusWidget());
+        }
+        QCOMPARE(namesOf(back), tour);
+        QCOMPARE(QApplication::focusWidget(), entry(e, 1));
+    }
+
+    // Neighbouring boxes share their border pixels: of the boxes at such a pixel, the
+    // lowest, then the rightmost in its row, lies on top, draws it and takes a click there.
+    void theLowerOrRightOfNeighboursLiesOnTop()
+    {
+        FakeDesktop d;
+        Form2 e(d.services(), numbered());
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        const QList<QWidget *> controls = visibleControls(e);
+        const auto later = [](const QWidget *a, const QWidget *b) {
+            return std::pair(a->y(), a->x()) > std::pair(b->y(), b->x());
+        };
+        int shared = 0;
+        for (QWidget *a : controls) {
+            for (QWidget *b : controls) {
+                if (a == b || !a->geometry().intersects(b->geometry()))
+                    continue;
+                ++shared;
+                const QPoint p = a->geometry().intersected(b->geometry()).center();
+                QWidget *top = nullptr;
+                for (QWidget *c : controls)
+                    if (c->geometry().contains(p) && (!top || later(c, top)))
+                        top = c;
+                QWidget *hit = e.childAt(p);
+                QVERIFY2(hit && (hit == top || top->isAncestorOf(hit)),
+                         qPrintable(QStringLiteral("%1 at (%2, %3)").arg(top->objectName()).arg(p.x()).arg(p.y())));
+            }
+        }
+        // The boxes of a row, a row and the next in its group, each clear button and its heading.
+        QVERIFY(shared > 100);
     }
 
     void focusStartsInEntryOne()

@@ -22,7 +22,8 @@
 
 #include <algorithm>
 #include <limits>
-#include <vector>
+#include <numeric>
+#include <tuple>
 
 namespace mq {
 
@@ -42,7 +43,6 @@ struct Control
     Kind kind;
     int index; // slot for an entry, array index for 項目 and Command1
     int left, top, width, height; // twips
-    int focus;
     const char *text;
     Look look;
     int flags;
@@ -50,101 +50,115 @@ struct Control
 
 using K = Kind;
 using L = Look;
+// In the design's Tab order: a control goes in where Tab is to reach it.
 constexpr Control Controls[] = {
-    // Name, address and telephone, then the two buttons.
-    {K::Caption, 16, 120, 120, 3375, 375, 50, "氏　　名", L::Heading, NoFlag},
-    {K::Clear, 0, 3480, 120, 615, 375, 96, "クリア", L::Button, DefaultFont},
-    {K::Caption, 5, 120, 480, 1335, 375, 39, "", L::Caption, NoFlag},
-    {K::Caption, 1, 1440, 480, 1335, 375, 35, "姓", L::Caption, NoFlag},
-    {K::Caption, 2, 2760, 480, 1335, 375, 36, "名", L::Caption, NoFlag},
-    {K::Caption, 0, 120, 840, 1335, 375, 34, "漢字", L::Caption, NoFlag},
-    {K::Entry, Slot::姓漢字, 1440, 840, 1335, 375, 0, nullptr, L::Entry, NoFlag},
-    {K::Entry, Slot::名漢字, 2760, 840, 1335, 375, 1, nullptr, L::Entry, NoFlag},
-    {K::Caption, 3, 120, 1200, 1335, 375, 37, "ｶﾅ(半角)", L::Caption, NoFlag},
-    {K::Entry, Slot::姓半角カナ, 1440, 1200, 1335, 375, 2, nullptr, L::Entry, NoFlag},
-    {K::Entry, Slot::名半角カナ, 2760, 1200, 1335, 375, 3, nullptr, L::Entry, NoFlag},
-    {K::Caption, 4, 120, 1560, 1335, 375, 38, "ｱﾙﾌｧﾍﾞｯﾄ(半角)", L::Caption, DefaultFont},
-    {K::Entry, Slot::姓英字, 1440, 1560, 1335, 375, 4, nullptr, L::Entry, DefaultFont},
-    {K::Entry, Slot::名英字, 2760, 1560, 1335, 375, 5, nullptr, L::Entry, DefaultFont},
-    {K::Caption, 17, 120, 2040, 3375, 375, 51, "住　　所", L::Heading, NoFlag},
-    {K::Clear, 1, 3480, 2040, 615, 375, 97, "クリア", L::Button, DefaultFont},
-    {K::Caption, 19, 120, 2400, 1335, 375, 53, "郵便番号", L::Caption, NoFlag},
-    {K::Entry, Slot::郵便番号前半, 1440, 2400, 1215, 375, 33, nullptr, L::Entry, NoFlag},
-    {K::Caption, 18, 2640, 2400, 165, 375, 52, "-", L::Unit, NoFlag},
-    {K::Entry, Slot::郵便番号後半, 2760, 2400, 1335, 375, 32, nullptr, L::Entry, NoFlag},
-    {K::Caption, 6, 120, 2760, 1335, 375, 40, "都道府県", L::Caption, NoFlag},
-    {K::Entry, Slot::都道府県, 1440, 2760, 2655, 375, 31, nullptr, L::Entry, NoFlag},
-    {K::Caption, 7, 120, 3120, 1335, 375, 41, "市町村", L::Caption, NoFlag},
-    {K::Entry, Slot::市町村, 1440, 3120, 2655, 375, 30, nullptr, L::Entry, NoFlag},
-    {K::Caption, 8, 120, 3480, 1335, 375, 42, "地区", L::Caption, NoFlag},
-    {K::Entry, Slot::地区, 1440, 3480, 2655, 375, 29, nullptr, L::Entry, NoFlag},
-    {K::Caption, 9, 120, 3840, 1335, 375, 43, "番地", L::Caption, NoFlag},
-    {K::Entry, Slot::番地, 1440, 3840, 2655, 375, 28, nullptr, L::Entry, NoFlag},
-    {K::Caption, 20, 120, 4320, 3375, 375, 54, "電　話　番　号", L::Heading, NoFlag},
-    {K::Clear, 2, 3480, 4320, 615, 375, 98, "クリア", L::Button, DefaultFont},
-    {K::Caption, 10, 120, 4680, 1335, 375, 44, "電話番号", L::Caption, NoFlag},
-    {K::Entry, Slot::電話番号1, 1440, 4680, 735, 375, 27, nullptr, L::Entry, NoFlag},
-    {K::Caption, 11, 2160, 4680, 165, 375, 45, "-", L::Unit, NoFlag},
-    {K::Entry, Slot::電話番号2, 2280, 4680, 735, 375, 26, nullptr, L::Entry, NoFlag},
-    {K::Caption, 12, 3000, 4680, 165, 375, 46, "-", L::Unit, NoFlag},
-    {K::Entry, Slot::電話番号3, 3120, 4680, 975, 375, 25, nullptr, L::Entry, NoFlag},
-    {K::Caption, 13, 120, 5040, 1335, 375, 47, "携帯またはFAX", L::Caption, DefaultFont},
-    {K::Entry, Slot::携帯1, 1440, 5040, 735, 375, 24, nullptr, L::Entry, NoFlag},
-    {K::Caption, 15, 2160, 5040, 165, 375, 49, "-", L::Unit, NoFlag},
-    {K::Entry, Slot::携帯2, 2280, 5040, 735, 375, 23, nullptr, L::Entry, NoFlag},
-    {K::Caption, 14, 3000, 5040, 165, 375, 48, "-", L::Unit, NoFlag},
-    {K::Entry, Slot::携帯3, 3120, 5040, 975, 375, 22, nullptr, L::Entry, NoFlag},
-    {K::Update, 0, 120, 5880, 1935, 495, 102, "内　容　更　新", L::Button, NoFlag},
-    {K::Cancel, 0, 2160, 5880, 1935, 495, 110, "キ　ャ　ン　セ　ル", L::Button, NoFlag},
-    // Bank, other and site.
-    {K::Caption, 34, 4200, 120, 3375, 375, 67, "希望振込み先銀行情報", L::Heading, NoFlag},
-    {K::Clear, 4, 7560, 120, 615, 375, 100, "クリア", L::Button, DefaultFont},
-    {K::Caption, 30, 4200, 480, 1335, 375, 63, "銀行名", L::Caption, NoFlag},
-    {K::Entry, Slot::銀行名, 5520, 480, 2655, 375, 15, nullptr, L::Entry, NoFlag},
-    {K::Caption, 31, 4200, 840, 1335, 375, 64, "支店名", L::Caption, NoFlag},
-    {K::Entry, Slot::支店名, 5520, 840, 2655, 375, 14, nullptr, L::Entry, NoFlag},
-    {K::Caption, 32, 4200, 1200, 1335, 375, 65, "普通・当座", L::Caption, NoFlag},
-    {K::Entry, Slot::普通当座, 5520, 1200, 2655, 375, 13, nullptr, L::Entry, NoFlag},
-    {K::Caption, 33, 4200, 1560, 1335, 375, 66, "口座番号", L::Caption, NoFlag},
-    {K::Entry, Slot::口座番号, 5520, 1560, 2655, 375, 6, nullptr, L::Entry, NoFlag},
-    {K::Caption, 25, 4200, 2040, 3375, 375, 59, "そ　の　他", L::Heading, NoFlag},
-    {K::Clear, 3, 7560, 2040, 615, 375, 99, "クリア", L::Button, DefaultFont},
-    {K::Caption, 42, 4200, 2400, 1095, 375, 106, "生年月日", L::Caption, NoFlag},
-    {K::Entry, Slot::生まれ年, 5280, 2400, 735, 375, 105, nullptr, L::Entry, NoFlag},
-    {K::Caption, 43, 6000, 2400, 285, 375, 107, "年", L::Unit, NoFlag},
-    {K::Entry, Slot::生まれ月, 6240, 2400, 735, 375, 104, nullptr, L::Entry, NoFlag},
-    {K::Caption, 44, 6960, 2400, 285, 375, 108, "月", L::Unit, NoFlag},
-    {K::Entry, Slot::生まれ日, 7200, 2400, 735, 375, 103, nullptr, L::Entry, NoFlag},
-    {K::Caption, 45, 7920, 2400, 255, 375, 109, "日", L::Unit, NoFlag},
-    {K::Caption, 21, 4200, 2760, 735, 375, 55, "年齢", L::Caption, NoFlag},
-    {K::Entry, Slot::年齢, 4920, 2760, 615, 375, 21, nullptr, L::Entry, NoFlag},
-    {K::Caption, 22, 5520, 2760, 375, 375, 56, "才", L::Unit, NoFlag},
-    {K::Caption, 24, 5880, 2760, 165, 375, 58, "", L::Bar, NoFlag},
-    {K::Caption, 23, 6000, 2760, 735, 375, 57, "職業", L::Caption, NoFlag},
-    {K::Entry, Slot::職業, 6720, 2760, 1455, 375, 20, nullptr, L::Entry, NoFlag},
-    {K::Caption, 26, 4200, 3120, 975, 375, 60, "ﾒｰﾙｱﾄﾞﾚｽ", L::Caption, Small},
-    {K::Entry, Slot::メール前半, 5160, 3120, 975, 375, 19, nullptr, L::Entry, NoFlag},
-    {K::Caption, 27, 6120, 3120, 285, 375, 111, "＠", L::Unit, NoFlag},
-    {K::Entry, Slot::メール後半, 6360, 3120, 1815, 375, 18, nullptr, L::Entry, NoFlag},
-    {K::Caption, 28, 4200, 3480, 1455, 375, 61, "希望ＩＤ", L::Caption, NoFlag},
-    {K::Entry, Slot::希望ID, 5640, 3480, 2535, 375, 17, nullptr, L::Entry, NoFlag},
-    {K::Caption, 29, 4200, 3840, 1455, 375, 62, "希望パスワード", L::Caption, Small},
-    {K::Entry, Slot::希望パスワード, 5640, 3840, 2535, 375, 16, nullptr, L::Entry, NoFlag},
-    {K::Caption, 41, 4200, 4320, 3375, 375, 74, "あなたのホームページの情報", L::Heading, NoFlag},
-    {K::Clear, 5, 7560, 4320, 615, 375, 101, "クリア", L::Button, DefaultFont},
-    {K::Caption, 39, 4200, 4680, 1335, 375, 72, "サイトのタイトル", L::Caption, DefaultFont},
-    {K::Entry, Slot::サイト名, 5520, 4680, 2655, 375, 12, nullptr, L::Entry, DefaultFont | MultiLine},
-    {K::Caption, 38, 4200, 5040, 1335, 375, 71, "サイト(フリガナ)", L::Caption, DefaultFont},
-    {K::Entry, Slot::サイトフリガナ, 5520, 5040, 2655, 375, 11, nullptr, L::Entry, DefaultFont | MultiLine},
-    {K::Caption, 37, 4200, 5400, 1335, 375, 70, "サイトＵＲＬ", L::Caption, DefaultFont},
-    {K::Entry, Slot::サイトURL, 5520, 5400, 2655, 375, 10, nullptr, L::Entry, DefaultFont | MultiLine},
-    {K::Caption, 36, 4200, 5760, 1335, 735, 69, "サイトの説明", L::Caption, DefaultFont},
-    {K::Entry, Slot::サイト説明, 5520, 5760, 2655, 735, 9, nullptr, L::Entry, DefaultFont | MultiLine},
-    {K::Caption, 35, 4200, 6480, 1335, 375, 68, "1日アクセス数", L::Caption, DefaultFont},
-    {K::Entry, Slot::日間アクセス数, 5520, 6480, 2655, 375, 8, nullptr, L::Entry, MultiLine | Tip},
-    {K::Caption, 40, 4200, 6840, 1335, 375, 73, "1月アクセス数", L::Caption, DefaultFont},
-    {K::Entry, Slot::月間アクセス数, 5520, 6840, 2655, 375, 7, nullptr, L::Entry, MultiLine | Tip},
+    // The entries but the date's, from 漢字 姓: the name, the account number, the site's from
+    // the bottom up, the bank's, the other group's, the telephone's and the address's.
+    {K::Entry, Slot::姓漢字, 1440, 840, 1335, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::名漢字, 2760, 840, 1335, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::姓半角カナ, 1440, 1200, 1335, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::名半角カナ, 2760, 1200, 1335, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::姓英字, 1440, 1560, 1335, 375, nullptr, L::Entry, DefaultFont},
+    {K::Entry, Slot::名英字, 2760, 1560, 1335, 375, nullptr, L::Entry, DefaultFont},
+    {K::Entry, Slot::口座番号, 5520, 1560, 2655, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::月間アクセス数, 5520, 6840, 2655, 375, nullptr, L::Entry, MultiLine | Tip},
+    {K::Entry, Slot::日間アクセス数, 5520, 6480, 2655, 375, nullptr, L::Entry, MultiLine | Tip},
+    {K::Entry, Slot::サイト説明, 5520, 5760, 2655, 735, nullptr, L::Entry, DefaultFont | MultiLine},
+    {K::Entry, Slot::サイトURL, 5520, 5400, 2655, 375, nullptr, L::Entry, DefaultFont | MultiLine},
+    {K::Entry, Slot::サイトフリガナ, 5520, 5040, 2655, 375, nullptr, L::Entry, DefaultFont | MultiLine},
+    {K::Entry, Slot::サイト名, 5520, 4680, 2655, 375, nullptr, L::Entry, DefaultFont | MultiLine},
+    {K::Entry, Slot::普通当座, 5520, 1200, 2655, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::支店名, 5520, 840, 2655, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::銀行名, 5520, 480, 2655, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::希望パスワード, 5640, 3840, 2535, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::希望ID, 5640, 3480, 2535, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::メール後半, 6360, 3120, 1815, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::メール前半, 5160, 3120, 975, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::職業, 6720, 2760, 1455, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::年齢, 4920, 2760, 615, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::携帯3, 3120, 5040, 975, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::携帯2, 2280, 5040, 735, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::携帯1, 1440, 5040, 735, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::電話番号3, 3120, 4680, 975, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::電話番号2, 2280, 4680, 735, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::電話番号1, 1440, 4680, 735, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::番地, 1440, 3840, 2655, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::地区, 1440, 3480, 2655, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::市町村, 1440, 3120, 2655, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::都道府県, 1440, 2760, 2655, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::郵便番号後半, 2760, 2400, 1335, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::郵便番号前半, 1440, 2400, 1215, 375, nullptr, L::Entry, NoFlag},
+    // Caption boxes 0 to 41 in their numbers, but ＠.
+    {K::Caption, 0, 120, 840, 1335, 375, "漢字", L::Caption, NoFlag},
+    {K::Caption, 1, 1440, 480, 1335, 375, "姓", L::Caption, NoFlag},
+    {K::Caption, 2, 2760, 480, 1335, 375, "名", L::Caption, NoFlag},
+    {K::Caption, 3, 120, 1200, 1335, 375, "ｶﾅ(半角)", L::Caption, NoFlag},
+    {K::Caption, 4, 120, 1560, 1335, 375, "ｱﾙﾌｧﾍﾞｯﾄ(半角)", L::Caption, DefaultFont},
+    {K::Caption, 5, 120, 480, 1335, 375, "", L::Caption, NoFlag},
+    {K::Caption, 6, 120, 2760, 1335, 375, "都道府県", L::Caption, NoFlag},
+    {K::Caption, 7, 120, 3120, 1335, 375, "市町村", L::Caption, NoFlag},
+    {K::Caption, 8, 120, 3480, 1335, 375, "地区", L::Caption, NoFlag},
+    {K::Caption, 9, 120, 3840, 1335, 375, "番地", L::Caption, NoFlag},
+    {K::Caption, 10, 120, 4680, 1335, 375, "電話番号", L::Caption, NoFlag},
+    {K::Caption, 11, 2160, 4680, 165, 375, "-", L::Unit, NoFlag},
+    {K::Caption, 12, 3000, 4680, 165, 375, "-", L::Unit, NoFlag},
+    {K::Caption, 13, 120, 5040, 1335, 375, "携帯またはFAX", L::Caption, DefaultFont},
+    {K::Caption, 14, 3000, 5040, 165, 375, "-", L::Unit, NoFlag},
+    {K::Caption, 15, 2160, 5040, 165, 375, "-", L::Unit, NoFlag},
+    {K::Caption, 16, 120, 120, 3375, 375, "氏　　名", L::Heading, NoFlag},
+    {K::Caption, 17, 120, 2040, 3375, 375, "住　　所", L::Heading, NoFlag},
+    {K::Caption, 18, 2640, 2400, 165, 375, "-", L::Unit, NoFlag},
+    {K::Caption, 19, 120, 2400, 1335, 375, "郵便番号", L::Caption, NoFlag},
+    {K::Caption, 20, 120, 4320, 3375, 375, "電　話　番　号", L::Heading, NoFlag},
+    {K::Caption, 21, 4200, 2760, 735, 375, "年齢", L::Caption, NoFlag},
+    {K::Caption, 22, 5520, 2760, 375, 375, "才", L::Unit, NoFlag},
+    {K::Caption, 23, 6000, 2760, 735, 375, "職業", L::Caption, NoFlag},
+    {K::Caption, 24, 5880, 2760, 165, 375, "", L::Bar, NoFlag},
+    {K::Caption, 25, 4200, 2040, 3375, 375, "そ　の　他", L::Heading, NoFlag},
+    {K::Caption, 26, 4200, 3120, 975, 375, "ﾒｰﾙｱﾄﾞﾚｽ", L::Caption, Small},
+    {K::Caption, 28, 4200, 3480, 1455, 375, "希望ＩＤ", L::Caption, NoFlag},
+    {K::Caption, 29, 4200, 3840, 1455, 375, "希望パスワード", L::Caption, Small},
+    {K::Caption, 30, 4200, 480, 1335, 375, "銀行名", L::Caption, NoFlag},
+    {K::Caption, 31, 4200, 840, 1335, 375, "支店名", L::Caption, NoFlag},
+    {K::Caption, 32, 4200, 1200, 1335, 375, "普通・当座", L::Caption, NoFlag},
+    {K::Caption, 33, 4200, 1560, 1335, 375, "口座番号", L::Caption, NoFlag},
+    {K::Caption, 34, 4200, 120, 3375, 375, "希望振込み先銀行情報", L::Heading, NoFlag},
+    {K::Caption, 35, 4200, 6480, 1335, 375, "1日アクセス数", L::Caption, DefaultFont},
+    {K::Caption, 36, 4200, 5760, 1335, 735, "サイトの説明", L::Caption, DefaultFont},
+    {K::Caption, 37, 4200, 5400, 1335, 375, "サイトＵＲＬ", L::Caption, DefaultFont},
+    {K::Caption, 38, 4200, 5040, 1335, 375, "サイト(フリガナ)", L::Caption, DefaultFont},
+    {K::Caption, 39, 4200, 4680, 1335, 375, "サイトのタイトル", L::Caption, DefaultFont},
+    {K::Caption, 40, 4200, 6840, 1335, 375, "1月アクセス数", L::Caption, DefaultFont},
+    {K::Caption, 41, 4200, 4320, 3375, 375, "あなたのホームページの情報", L::Heading, NoFlag},
+    // The clear buttons, 内容更新, the date of birth's row from the day, キャンセル, and ＠
+    // last of all.
+    {K::Clear, 0, 3480, 120, 615, 375, "クリア", L::Button, DefaultFont},
+    {K::Clear, 1, 3480, 2040, 615, 375, "クリア", L::Button, DefaultFont},
+    {K::Clear, 2, 3480, 4320, 615, 375, "クリア", L::Button, DefaultFont},
+    {K::Clear, 3, 7560, 2040, 615, 375, "クリア", L::Button, DefaultFont},
+    {K::Clear, 4, 7560, 120, 615, 375, "クリア", L::Button, DefaultFont},
+    {K::Clear, 5, 7560, 4320, 615, 375, "クリア", L::Button, DefaultFont},
+    {K::Update, 0, 120, 5880, 1935, 495, "内　容　更　新", L::Button, NoFlag},
+    {K::Entry, Slot::生まれ日, 7200, 2400, 735, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::生まれ月, 6240, 2400, 735, 375, nullptr, L::Entry, NoFlag},
+    {K::Entry, Slot::生まれ年, 5280, 2400, 735, 375, nullptr, L::Entry, NoFlag},
+    {K::Caption, 42, 4200, 2400, 1095, 375, "生年月日", L::Caption, NoFlag},
+    {K::Caption, 43, 6000, 2400, 285, 375, "年", L::Unit, NoFlag},
+    {K::Caption, 44, 6960, 2400, 285, 375, "月", L::Unit, NoFlag},
+    {K::Caption, 45, 7920, 2400, 255, 375, "日", L::Unit, NoFlag},
+    {K::Cancel, 0, 2160, 5880, 1935, 495, "キ　ャ　ン　セ　ル", L::Button, NoFlag},
+    {K::Caption, 27, 6120, 3120, 285, 375, "＠", L::Unit, NoFlag},
 };
+
+// The order the controls are made in, and so lie over each other: the design's left half,
+// then its right half, each row by row from the left. Neighbours share their border pixels
+// (a clear button its heading's end, an entry its caption's edge, a row the one above), and
+// the later one draws them.
+constexpr bool madeBefore(const Control &a, const Control &b)
+{
+    const auto place = [](const Control &c) { return std::tuple(c.left >= Design.width / 2, c.top, c.left); };
+    return place(a) < place(b);
+}
 
 // The derived slots' entries: never shown, but every slot has an entry to load and clear.
 struct HiddenEntry
@@ -335,8 +349,15 @@ Form2::Form2(Services services, const Record &start)
         Text[h.slot] = e;
     }
 
-    std::vector<std::pair<int, QWidget *>> focusChain;
-    for (const Control &c : Controls) {
+    // Made in the order they stack in, chained for Tab in the table's.
+    constexpr std::size_t ControlCount = std::size(Controls);
+    std::array<std::size_t, ControlCount> making{};
+    std::iota(making.begin(), making.end(), std::size_t(0));
+    std::stable_sort(making.begin(), making.end(),
+                     [](std::size_t a, std::size_t b) { return madeBefore(Controls[a], Controls[b]); });
+    std::array<QWidget *, ControlCount> made{};
+    for (std::size_t i : making) {
+        const Control &c = Controls[i];
         QWidget *w = nullptr;
         switch (c.kind) {
         case Kind::Entry: w = Text[c.index] = makeEntry(c, this); break;
@@ -355,11 +376,10 @@ Form2::Form2(Services services, const Record &start)
             break;
         }
         place(w, c);
-        focusChain.emplace_back(c.focus, w);
+        made[i] = w;
     }
-    std::sort(focusChain.begin(), focusChain.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (size_t i = 1; i < focusChain.size(); ++i)
-        setTabOrder(focusChain[i - 1].second, focusChain[i].second);
+    for (std::size_t i = 1; i < ControlCount; ++i)
+        setTabOrder(made[i - 1], made[i]);
 
     for (int slot = 0; slot < SlotCount; ++slot)
         setEntry(slot, entryDesignText(slot));
