@@ -64,6 +64,12 @@ protected:
 // runs on beyond the stretch (select all, Shift+Home, Shift+End) and what acts on it
 // (copy, cut, delete, typing, a paste, a drag, the context menu), a paste too long to
 // lay out, and the undo of what it did itself.
+//
+// What still costs the value's length: a selection reaching far beyond the stretch that is
+// then changed a word or a line at a time (it is laid out whole first), and a long
+// middle-click paste (laid out once before the stretch closes in). A move of the stretch
+// ends the entry's own undo history. While a screen reader is active the whole value is
+// laid out, since the reader reads and edits the entry's own text.
 class Stretch
 {
 public:
