@@ -4,7 +4,6 @@
 #include "fileprobe.h"
 #include "form2.h"
 #include "form3.h"
-#include "profilefile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

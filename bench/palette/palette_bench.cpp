@@ -206,6 +206,10 @@ void measureEntry(EntryCase &c, const Services &services)
         std::exit(1);
     }
     QWidget *entry = editor->findChild<QWidget *>(slotObjectName(c.slot));
+    if (!entry) {
+        std::fprintf(stderr, "slot %d has no entry in the editor: it is derived\n", c.slot);
+        std::exit(1);
+    }
     auto *multi = qobject_cast<QPlainTextEdit *>(entry);
     QWidget *surface = multi ? multi->viewport() : entry;
     QGuiApplication::clipboard()->setText(c.values[c.slot]);
