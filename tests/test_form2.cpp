@@ -325,7 +325,7 @@ private Q_SLOTS:
         }
     }
 
-    // Tab from entry 1 visits every visible control once and nothing hidden:
+    // Tab from entry 1 visits every visible control once and none of the hidden entries:
     // 34 entries first, in the order the design gives, and the three date entries, day
     // first, right after the update button.
     void focusOrder()
