@@ -74,10 +74,10 @@ int main(int argc, char *argv[])
 
     mq::Shell shell(services);
     QObject::connect(&lock, &mq::ProfileLock::raiseRequested, &shell.palette(),
-                     [&shell](const QString &token, const QString &startupId) {
-                         mq::bringToFrontFor(&shell.palette(), token, startupId);
+                     [&shell, &services](const QString &token, const QString &startupId) {
+                         mq::trap(services, [&] { mq::bringToFrontFor(&shell.palette(), token, startupId); });
                      });
-    mq::loadForm1(shell.palette(), services);
+    mq::loadForm1(shell.palette(), shell.profile(), services);
     if (!japanese)
         mq::reportMissingJapaneseFont(services);
     shell.palette().show();

@@ -4,7 +4,6 @@
 #include "fileprobe.h"
 #include "form2.h"
 #include "form3.h"
-#include "profilefile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -20,18 +19,17 @@ namespace mq {
 
 Shell::Shell(const Services &services)
     : m_services(services)
-    , m_palette(services)
+    , m_profile(services.profilePath, services.ownProfileFolder)
+    , m_palette(services, {[this] { showEditor(); }, [this] { showHelp(); }, [this] { closeAll(); }})
 {
-    connect(&m_palette, &Form1::editorRequested, this, &Shell::showEditor);
-    connect(&m_palette, &Form1::helpRequested, this, &Shell::showHelp);
-    connect(&m_palette, &Form1::closed, this, &Shell::closeAll);
+    m_profile.setShow([this](const Record &values) { m_palette.setValues(values); });
 
     // A change comes as several events (a temporary file, a rename, a write in place in
     // pieces): it is looked at once they have stopped for a moment.
     m_settle.setSingleShot(true);
     m_settle.setInterval(300);
     connect(&m_settle, &QTimer::timeout, this, [this] {
-        watchProfile();
+        trap(m_services, [&] { watchProfile(); });
         followProfile();
     });
     watchProfile();
@@ -49,11 +47,14 @@ Shell::~Shell()
 void Shell::showEditor()
 {
     if (!m_editor) {
-        // Its load copies the palette as it is now, and reports its own failures.
-        m_editor = new Form2(m_services, m_palette.values());
-        connect(m_editor, &Form2::updated, &m_palette, &Form1::setValues);
-        // The first save may have made the folder, which could not be watched before.
-        connect(m_editor, &Form2::updated, this, &Shell::watchProfile, Qt::QueuedConnection);
+        // Its load copies the record as it is now, and reports its own failures.
+        m_editor = new Form2(m_services, m_profile.record(),
+                             [this, edit = m_profile.beginEdit()](const Record &entries) mutable {
+                                 // The first save may make the folder, which could not be
+                                 // watched before.
+                                 QTimer::singleShot(0, this, [this] { trap(m_services, [&] { watchProfile(); }); });
+                                 m_profile.update(edit, entries);
+                             });
     }
     bringToFront(m_editor);
 }
@@ -67,7 +68,7 @@ void Shell::watchProfile()
         if (m_inotify < 0)
             return; // no watching: the palette shows the file as read, and a save still asks
         m_watchNotifier = new QSocketNotifier(m_inotify, QSocketNotifier::Read, this);
-        connect(m_watchNotifier, &QSocketNotifier::activated, this, &Shell::onWatchEvents);
+        connect(m_watchNotifier, &QSocketNotifier::activated, this, [this] { trap(m_services, [&] { onWatchEvents(); }); });
     }
     // The folder the file really is in, a link followed; it may not be there yet.
     const QString folder = QFileInfo(saveTarget(m_services.profilePath)).absolutePath();
@@ -108,27 +109,7 @@ void Shell::onWatchEvents()
 
 void Shell::followProfile()
 {
-    ProfileState *const profile = m_services.profileState.get();
-    // Never read (start-up stopped before the profile): the palette does not show the file,
-    // and is not made to now.
-    if (!profile || profile->unsaved || profile->onDisk.kind == FileStamp::Kind::Unknown)
-        return;
-    trap(m_services, [&] {
-        Record fresh;
-        FileStamp read;
-        try {
-            readProfile(m_services.profilePath, [&](int slot, const QString &text) { fresh[std::size_t(slot)] = text; },
-                        &read);
-        } catch (const Failure &) {
-            // Not said: nobody asked for it, and it may be another program's save half
-            // done (or gone). Should it stay so, the next 内容更新 says the file changed.
-            return;
-        }
-        if (read == profile->onDisk)
-            return;
-        m_palette.setValues(fresh);
-        profile->onDisk = read;
-    });
+    trap(m_services, [&] { m_profile.follow(); });
 }
 
 void Shell::showHelp()

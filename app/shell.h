@@ -1,6 +1,7 @@
 #pragma once
 
 #include "form1.h"
+#include "profile.h"
 #include "services.h"
 
 #include <QObject>
@@ -14,11 +15,12 @@ namespace mq {
 class Form2;
 class Form3;
 
-// The program's three windows and how they meet: the palette lives for the whole run; the
-// editor and the help window are each made when first asked for, shown again while they
-// are open, and made afresh after they were closed. The editor's update reaches the
-// palette here. Closing the palette closes the others and ends the program. While the
-// palette shows what is on disk, it follows what another program makes of NAME.txt.
+// The program's three windows and the profile they show: the palette lives for the whole
+// run and shows the profile's record; the editor and the help window are each made when
+// first asked for, shown again while they are open, and made afresh after they were
+// closed. The editor's update goes to the profile, which saves it and tells the palette.
+// Closing the palette closes the others and ends the program. While the record is what is
+// on disk, it follows what another program makes of NAME.txt.
 class Shell : public QObject
 {
     Q_OBJECT
@@ -27,11 +29,11 @@ public:
     ~Shell() override;
 
     Form1 &palette() { return m_palette; }
+    Profile &profile() { return m_profile; }
 
-    // What the watcher does once NAME.txt has settled: the palette shows the file as it
-    // is now, read whole, unless it holds values that are not saved. A file that cannot be
-    // read whole just now (caught half written, gone, too large) leaves the palette as it
-    // is; the next change is looked at again, and a save over it is held back.
+    // What the watcher does once NAME.txt has settled: the profile follows the file
+    // (Profile::follow), the palette with it. A file that cannot be read whole just now is
+    // looked at again at the next change, and a save over it is held back.
     void followProfile();
 
 private:
@@ -42,6 +44,7 @@ private:
     void closeAll();
 
     Services m_services;
+    Profile m_profile;
     Form1 m_palette;
     QPointer<Form2> m_editor;
     QPointer<Form3> m_help;

@@ -2,7 +2,7 @@
 
 #include "errorreport.h"
 #include "form1.h"
-#include "profilefile.h"
+#include "profile.h"
 #include "version.h"
 
 namespace mq {
@@ -23,15 +23,14 @@ Failure browserFailure()
     return {err::CannotCreateObject, QStringLiteral("ブラウザを起動できません。")};
 }
 
-void loadForm1(Form1 &form, const Services &services)
+void loadForm1(Form1 &form, Profile &profile, const Services &services)
 {
     trap(services, [&] {
         form.setWindowTitle(programCaption());
         // Started, not waited for: its answer, if it fails later, comes as a report of its own.
         if (!services.openUrl || !services.openUrl(QUrl(QString::fromLatin1(build::HomePage))))
             throw browserFailure();
-        FileStamp *const read = services.profileState ? &services.profileState->onDisk : nullptr;
-        readProfile(services.profilePath, [&](int slot, const QString &text) { form.setValue(slot, text); }, read);
+        profile.load();
     });
 }
 

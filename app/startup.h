@@ -8,6 +8,7 @@
 namespace mq {
 
 class Form1;
+class Profile;
 
 // "ＭＱ (β" major "." minor "." patch ")", plain decimal.
 QString captionFor(int major, int minor, int patch);
@@ -16,9 +17,10 @@ QString programCaption();
 // What the report says when no browser could be started.
 Failure browserFailure();
 
-// The palette's load: caption, home page, then the profile. A failing step is reported
-// once and skips the steps after it; the window is shown by the caller all the same.
-void loadForm1(Form1 &form, const Services &services);
+// The palette's load: caption, home page, then the profile, which the palette is told. A
+// failing step is reported once and skips the steps after it; the window is shown by the
+// caller all the same.
+void loadForm1(Form1 &form, Profile &profile, const Services &services);
 
 // No installed font can draw Japanese: said once, with the package that brings one.
 void reportMissingJapaneseFont(const Services &services);

@@ -53,14 +53,4 @@ bool saveWouldReplaceAnEdit(const FileStamp &base, const FileStamp &now);
 // The report of a save held back because the file at `path` changed since it was read.
 Failure changedOnDisk(const QString &path);
 
-// What the program knows of NAME.txt on disk, shared by the windows that read and write
-// it. The profile's one owner, when there is one, keeps this.
-struct ProfileState
-{
-    // As last read or written.
-    FileStamp onDisk;
-    // The palette shows values that are not in the file (their save failed).
-    bool unsaved = false;
-};
-
 } // namespace mq

@@ -14,7 +14,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QtTest>
 
 #include <algorithm>
@@ -306,7 +305,8 @@ private Q_SLOTS:
         QVERIFY(d.messages.isEmpty());
     }
 
-    // The buttons ask whoever made the palette; what fails there is reported by the click.
+    // The buttons ask whoever made the palette; what fails there is reported by the click,
+    // once, and goes no further.
     void buttonsAskForTheirWindow_data()
     {
         QTest::addColumn<QString>("name");
@@ -317,19 +317,29 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         FakeDesktop d;
-        Form1 f(d.services());
         const bool editor = name == QLatin1String("Command1");
-        QSignalSpy asked(&f, editor ? &Form1::editorRequested : &Form1::helpRequested);
-        QSignalSpy other(&f, editor ? &Form1::helpRequested : &Form1::editorRequested);
+        int asked = 0, other = 0, closed = 0;
+        bool fail = false;
+        const auto ask = [&] {
+            ++asked;
+            if (fail)
+                throw Failure{err::OutOfMemory, QStringLiteral("メモリが不足しています。")};
+        };
+        PaletteRequests requests;
+        (editor ? requests.showEditor : requests.showHelp) = ask;
+        (editor ? requests.showHelp : requests.showEditor) = [&] { ++other; };
+        requests.closed = [&] { ++closed; };
+        Form1 f(d.services(), requests);
         f.findChild<QPushButton *>(name)->click();
-        QCOMPARE(asked.count(), 1);
-        QCOMPARE(other.count(), 0);
+        QCOMPARE(asked, 1);
+        QCOMPARE(other, 0);
         QVERIFY(d.messages.isEmpty());
 
-        connect(&f, editor ? &Form1::editorRequested : &Form1::helpRequested, &f,
-                [] { throw Failure{err::OutOfMemory, QStringLiteral("メモリが不足しています。")}; });
+        fail = true;
         f.findChild<QPushButton *>(name)->click();
+        QCOMPARE(asked, 2);
         QCOMPARE(d.messages, QStringList{QStringLiteral("メモリが不足しています。\r\r【エラーコード＝7】")});
+        QCOMPARE(other + closed, 0);
     }
 
     void designValuesFitTheirBoxes_data()
@@ -567,11 +577,11 @@ private Q_SLOTS:
     void closingSaysSo()
     {
         FakeDesktop d;
-        Form1 f(d.services());
-        QSignalSpy closed(&f, &Form1::closed);
+        int closed = 0;
+        Form1 f(d.services(), {{}, {}, [&] { ++closed; }});
         f.show();
         QVERIFY(f.close());
-        QCOMPARE(closed.count(), 1);
+        QCOMPARE(closed, 1);
         QVERIFY(d.messages.isEmpty());
     }
 };

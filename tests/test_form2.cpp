@@ -4,6 +4,7 @@
 #include "form2.h"
 #include "longlineedit.h"
 #include "longtextedit.h"
+#include "profile.h"
 #include "profilefile.h"
 
 #include "fakedesktop.h"
@@ -17,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QStyleOptionFrame>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -72,14 +72,41 @@ void type(const QWidget &e, int slot, const QString &text)
         qobject_cast<QPlainTextEdit *>(w)->setPlainText(text);
 }
 
-// What 内　容　更　新 hands on, or nothing when it was not emitted.
-std::optional<Record> update(Form2 &e)
+// A desktop whose editors are wired as the program wires them: their update goes to a
+// profile kept in its NAME.txt, and what the profile tells the palette is recorded.
+struct Desk : FakeDesktop
 {
-    QSignalSpy updated(&e, &Form2::updated);
+    Profile profile{namePath(), false};
+    QList<Record> told;
+
+    Desk()
+    {
+        profile.setShow([this](const Record &values) { told << values; });
+    }
+    // For an editor opened now, on the profile as it is.
+    Form2::Update update()
+    {
+        return [this, edit = profile.beginEdit()](const Record &entries) mutable { profile.update(edit, entries); };
+    }
+    int toldCount() const { return int(told.size()); }
+};
+
+// What 内　容　更　新 has the palette shown, or nothing when it was not told.
+std::optional<Record> update(Form2 &e, Desk &d)
+{
+    const qsizetype before = d.told.size();
     button(e, QStringLiteral("btn内容更新"))->click();
-    if (updated.isEmpty())
+    if (d.told.size() == before)
         return std::nullopt;
-    return updated.first().first().value<Record>();
+    return d.told.last();
+}
+
+// What 内　容　更　新 hands on from the editor itself: the record its edit builds.
+std::optional<Record> handedOn(Form2 &e, std::optional<Record> &handed)
+{
+    handed.reset();
+    button(e, QStringLiteral("btn内容更新"))->click();
+    return handed;
 }
 
 // The typed slots a slot's value is made of, through the derived slots it reads.
@@ -171,8 +198,8 @@ class TestForm2 : public QObject
 private Q_SLOTS:
     void window()
     {
-        FakeDesktop d;
-        Form2 e(d.services(), numbered());
+        Desk d;
+        Form2 e(d.services(), numbered(), d.update());
         QCOMPARE(e.objectName(), QStringLiteral("Form2"));
         QCOMPARE(e.windowTitle(), QStringLiteral("内容変更"));
         QCOMPARE(e.size(), QSize(552, 489));
@@ -187,21 +214,19 @@ private Q_SLOTS:
             QCOMPARE(clearButton(e, g)->text(), QStringLiteral("クリア"));
     }
 
-    // An entry for every slot: the 37 input slots on the window, the 20 derived ones in
-    // the hidden Frame1; every visible control inside the window.
+    // A visible entry for each of the 37 input slots, none for the 20 derived ones (the
+    // update derives them); every visible control inside the window.
     void entriesAndFrame()
     {
-        FakeDesktop d;
-        Form2 e(d.services(), numbered());
+        Desk d;
+        Form2 e(d.services(), numbered(), d.update());
         e.show();
-        QWidget *frame = named(e, QStringLiteral("Frame1"));
-        QVERIFY(frame && !frame->isVisible());
         for (int slot = 0; slot < SlotCount; ++slot) {
             QWidget *w = entry(e, slot);
-            QVERIFY2(w, qPrintable(QString::number(slot)));
             const bool input = std::count(InputSlots.begin(), InputSlots.end(), slot);
-            QCOMPARE(w->isVisible(), input);
-            QCOMPARE(frame->isAncestorOf(w), !input);
+            QVERIFY2(bool(w) == input, qPrintable(QString::number(slot)));
+            if (w)
+                QVERIFY2(w->isVisible() && w->parentWidget() == &e, qPrintable(QString::number(slot)));
         }
         for (QWidget *w : visibleControls(e)) {
             QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
@@ -212,8 +237,8 @@ private Q_SLOTS:
     // Every visible entry has its caption box to its left in the same row.
     void everyEntryIsLabelled()
     {
-        FakeDesktop d;
-        Form2 e(d.services(), numbered());
+        Desk d;
+        Form2 e(d.services(), numbered(), d.update());
         for (int slot : InputSlots) {
             const QRect r = entry(e, slot)->geometry();
             bool labelled = false;
@@ -229,8 +254,8 @@ private Q_SLOTS:
     // the same slot's box.
     void entriesTellScreenReadersTheirCaptions()
     {
-        FakeDesktop d;
-        Form2 e(d.services(), numbered());
+        Desk d;
+        Form2 e(d.services(), numbered(), d.update());
         Form1 palette(d.services());
         QSet<QString> names;
         for (int slot : InputSlots) {
@@ -268,8 +293,8 @@ private Q_SLOTS:
     {
         QFETCH(int, group);
         QFETCH(QString, heading);
-        FakeDesktop d;
-        Form2 e(d.services(), numbered());
+        Desk d;
+        Form2 e(d.services(), numbered(), d.update());
         const QRect b = clearButton(e, group)->geometry();
         QLineEdit *head = nullptr;
         for (int i = 0; i < 46; ++i)
@@ -288,8 +313,8 @@ private Q_SLOTS:
     void noCaptionIsCut()
     {
         QFETCH(qreal, scale);
-        FakeDesktop d;
-        Form2 e(d.services(), numbered());
+        Desk d;
+        Form2 e(d.services(), numbered(), d.update());
         QList<QWidget *> labelled;
         for (int i = 0; i < 46; ++i)
             if (!caption(e, i)->text().isEmpty())
@@ -329,13 +354,13 @@ private Q_SLOTS:
         }
     }
 
-    // Tab from entry 1 visits every visible control once and none of the hidden entries:
+    // Tab from entry 1 visits every visible control once:
     // 34 entries first, in the order the design gives, and the three date entries, day
     // first, right after the update button.
     void focusOrder()
     {
-        FakeDesktop d;
-        Form2 e(d.services(), numbered());
+        Desk d;
+        Form2 e(d.services(), numbered(), d.update());
         e.show();
         const auto next = [](QWidget *w) {
             do
@@ -361,8 +386,8 @@ private Q_SLOTS:
     // back to entry 1, Shift+Tab the other way round.
     void tabAndShiftTabGoRoundTheDesignsOrder()
     {
-        FakeDesktop d;
-        Form2 e(d.services(), numbered());
+        Desk d;
+        Form2 e(d.services(), numbered(), d.update());
         e.show();
         QApplication::setActiveWindow(&e);
         QVERIFY(QTest::qWaitForWindowActive(&e));
@@ -387,8 +412,8 @@ private Q_SLOTS:
     // lowest, then the rightmost in its row, lies on top, draws it and takes a click there.
     void theLowerOrRightOfNeighboursLiesOnTop()
     {
-        FakeDesktop d;
-        Form2 e(d.services(), numbered());
+        Desk d;
+        Form2 e(d.services(), numbered(), d.update());
         e.show();
         QVERIFY(QTest::qWaitForWindowExposed(&e));
         const QList<QWidget *> controls = visibleControls(e);
@@ -417,8 +442,8 @@ private Q_SLOTS:
 
     void focusStartsInEntryOne()
     {
-        FakeDesktop d;
-        Form2 e(d.services(), numbered());
+        Desk d;
+        Form2 e(d.services(), numbered(), d.update());
         e.show();
         QApplication::setActiveWindow(&e);
         QVERIFY(QTest::qWaitForWindowActive(&e));
@@ -432,9 +457,8 @@ private Q_SLOTS:
 
     void enterStartsALineOnlyInTheSiteEntries()
     {
-        FakeDesktop d;
-        Form2 e(d.services(), numbered());
-        QSignalSpy updated(&e, &Form2::updated);
+        Desk d;
+        Form2 e(d.services(), numbered(), d.update());
         type(e, 54, QString());
         entry(e, 54)->setFocus();
         QTest::keyClicks(entry(e, 54), QStringLiteral("ab"));
@@ -448,15 +472,15 @@ private Q_SLOTS:
         QTest::keyClick(entry(e, 35), Qt::Key_Escape);
         QCOMPARE(shown(e, 35), QStringLiteral("ab"));
         // Neither key clicked a button.
-        QCOMPARE(updated.count(), 0);
+        QCOMPARE(d.toldCount(), 0);
         QVERIFY(!QFile::exists(d.namePath()));
     }
 
     // Enter on a focused button presses it, as on the desktop the design comes from.
     void enterPressesTheFocusedButton()
     {
-        FakeDesktop d;
-        QPointer<Form2> e = new Form2(d.services(), numbered());
+        Desk d;
+        QPointer<Form2> e = new Form2(d.services(), numbered(), d.update());
         e->show();
         QVERIFY(QTest::qWaitForWindowActive(e));
         clearButton(*e, 0)->setFocus();
@@ -464,19 +488,18 @@ private Q_SLOTS:
         QTRY_COMPARE(shown(*e, 1), QString());
         QCOMPARE(shown(*e, 17), QStringLiteral("p17"));
 
-        QSignalSpy updated(e, &Form2::updated);
         QPushButton *update = button(*e, QStringLiteral("btn内容更新"));
         update->setFocus();
         QTest::keyClick(update, Qt::Key_Enter, Qt::KeypadModifier);
-        QTRY_COMPARE(updated.count(), 1);
+        QTRY_COMPARE(d.toldCount(), 1);
         QTRY_VERIFY(!e);
         QVERIFY(QFile::exists(d.namePath()));
     }
 
     void inputMethodsReachEveryEntry()
     {
-        FakeDesktop d;
-        Form2 e(d.services(), numbered());
+        Desk d;
+        Form2 e(d.services(), numbered(), d.update());
         for (int slot : InputSlots) {
             QWidget *w = entry(e, slot);
             QVERIFY(w->testAttribute(Qt::WA_InputMethodEnabled));
@@ -492,12 +515,15 @@ private Q_SLOTS:
         }
     }
 
+    // The entries show the start; the slots without one are kept as they started.
     void loadCopiesTheStart()
     {
-        FakeDesktop d;
-        Form2 e(d.services(), numbered());
-        for (int i = 0; i < SlotCount; ++i)
-            QCOMPARE(shown(e, i), QStringLiteral("p%1").arg(i));
+        Desk d;
+        std::optional<Record> handed;
+        Form2 e(d.services(), numbered(), [&](const Record &entries) { handed = entries; });
+        for (int slot : InputSlots)
+            QCOMPARE(shown(e, slot), QStringLiteral("p%1").arg(slot));
+        QCOMPARE(handedOn(e, handed), std::optional(numbered()));
     }
 
     // Each clear button empties what stands under its heading: the entries down to the next
@@ -516,8 +542,9 @@ private Q_SLOTS:
     void clear()
     {
         QFETCH(int, button);
-        FakeDesktop d;
-        Form2 e(d.services(), numbered());
+        Desk d;
+        std::optional<Record> handed;
+        Form2 e(d.services(), numbered(), [&](const Record &entries) { handed = entries; });
         const QSet<int> under = entriesUnderHeading(e, button);
         QVERIFY(!under.isEmpty());
         QSet<int> cleared = under;
@@ -528,24 +555,27 @@ private Q_SLOTS:
                 cleared << slot;
             }
         }
-        QSignalSpy updated(&e, &Form2::updated);
         clearButton(e, button)->click();
-        for (int i = 0; i < SlotCount; ++i) {
-            if (cleared.contains(i))
-                QVERIFY2(shown(e, i).isEmpty(), qPrintable(QString::number(i)));
+        for (int slot : InputSlots) {
+            if (cleared.contains(slot))
+                QVERIFY2(shown(e, slot).isEmpty(), qPrintable(QString::number(slot)));
             else
-                QCOMPARE(shown(e, i), QStringLiteral("p%1").arg(i));
+                QCOMPARE(shown(e, slot), QStringLiteral("p%1").arg(slot));
         }
         // The palette and the file are not touched.
-        QCOMPARE(updated.count(), 0);
+        QVERIFY(!handed);
         QVERIFY(!QFile::exists(d.namePath()));
         QVERIFY(d.messages.isEmpty());
+        // What the editor now holds, every slot, as its update hands it on.
+        const Record held = handedOn(e, handed).value();
+        for (int i = 0; i < SlotCount; ++i)
+            QCOMPARE(held[i], cleared.contains(i) ? QString() : QStringLiteral("p%1").arg(i));
     }
 
     void everyEntryStandsUnderOneHeading()
     {
-        FakeDesktop d;
-        Form2 e(d.services(), numbered());
+        Desk d;
+        Form2 e(d.services(), numbered(), d.update());
         QList<int> all;
         for (int g = 0; g < 6; ++g)
             all << entriesUnderHeading(e, g).values();
@@ -562,9 +592,8 @@ private Q_SLOTS:
     void cancelAndCloseBoxChangeNothing()
     {
         QFETCH(bool, useCancel);
-        FakeDesktop d;
-        QPointer<Form2> e = new Form2(d.services(), numbered());
-        QSignalSpy updated(e.data(), &Form2::updated);
+        Desk d;
+        QPointer<Form2> e = new Form2(d.services(), numbered(), d.update());
         e->show();
         type(*e, 1, QStringLiteral("typed"));
         clearButton(*e, 2)->click();
@@ -573,23 +602,25 @@ private Q_SLOTS:
         else
             e->close();
         QTRY_VERIFY(!e);
-        QCOMPARE(updated.count(), 0);
+        QCOMPARE(d.toldCount(), 0);
         QVERIFY(!QFile::exists(d.namePath()));
         QVERIFY(d.messages.isEmpty());
     }
 
     void updateHandsOnSavesAndCloses()
     {
-        FakeDesktop d;
-        QPointer<Form2> e = new Form2(d.services(), numbered());
+        Desk d;
+        // A derived value the palette held, not what the update derives.
+        Record start = numbered();
+        start[0] = QStringLiteral("hidden junk");
+        QPointer<Form2> e = new Form2(d.services(), start, d.update());
         e->show();
         type(*e, 1, QStringLiteral("山田"));
         type(*e, 2, QStringLiteral("太郎"));
         type(*e, 10, QStringLiteral("ﾔﾏﾀﾞ"));
         type(*e, 11, QStringLiteral("ﾀﾛｳ"));
-        type(*e, 0, QStringLiteral("hidden junk"));
         clearButton(*e, 2)->click();
-        const std::optional<Record> values = update(*e);
+        const std::optional<Record> values = update(*e, d);
         QVERIFY(d.messages.isEmpty());
         QVERIFY(values);
         QCOMPARE((*values)[0], QStringLiteral("山田太郎"));
@@ -606,25 +637,25 @@ private Q_SLOTS:
 
     void theSampleTypedGivesTheWorkedExample()
     {
-        FakeDesktop d;
-        Form2 e(d.services(), numbered());
+        Desk d;
+        Form2 e(d.services(), numbered(), d.update());
         for (int slot : InputSlots)
             type(e, slot, sample::entries()[slot]);
-        QCOMPARE(update(e), std::optional(sample::values()));
+        QCOMPARE(update(e, d), std::optional(sample::values()));
         QCOMPARE(readBytes(d.namePath()), sample::file());
     }
 
     void updateWithoutTypingKeepsEveryInput()
     {
-        FakeDesktop d;
+        Desk d;
         Record start = numbered();
         const QStringList odd = {QStringLiteral("  spaced  "), QStringLiteral("a\nb"), QStringLiteral("tab\tin"),
                                  QString(), QStringLiteral("髙﨑①～"), QStringLiteral("line1\nline2\n")};
         int k = 0;
         for (int slot : InputSlots)
             start[slot] = odd[k++ % odd.size()];
-        Form2 e(d.services(), start);
-        const std::optional<Record> values = update(e);
+        Form2 e(d.services(), start, d.update());
+        const std::optional<Record> values = update(e, d);
         QCOMPARE(d.messages, QStringList());
         QCOMPARE(values, std::optional(deriveRecord(start)));
         for (int slot : InputSlots)
@@ -633,15 +664,15 @@ private Q_SLOTS:
 
     void longValuesAndOddSpacesSurvive()
     {
-        FakeDesktop d;
+        Desk d;
         Record start = numbered();
         const QString longValue = QStringLiteral("ｱ山a").repeated(20000);
         start[44] = longValue;                                           // a one-line entry
         start[54] = longValue + QLatin1Char('\n') + longValue;           // a multi-line one
         start[35] = QStringLiteral("a\u00A0b");
         start[53] = QStringLiteral("a\u00A0b\tc");
-        Form2 e(d.services(), start);
-        const std::optional<Record> values = update(e);
+        Form2 e(d.services(), start, d.update());
+        const std::optional<Record> values = update(e, d);
         QVERIFY(values);
         for (int slot : {44, 54, 35, 53})
             QCOMPARE((*values)[slot], start[slot]);
@@ -651,13 +682,13 @@ private Q_SLOTS:
     // with what was typed.
     void aFailedSaveKeepsTheEditorOpen()
     {
-        FakeDesktop d;
+        Desk d;
         // A folder where the file should be: the save cannot succeed.
         QVERIFY(QDir(d.dir.path()).mkdir(QStringLiteral("NAME.txt")));
-        QPointer<Form2> e = new Form2(d.services(), numbered());
+        QPointer<Form2> e = new Form2(d.services(), numbered(), d.update());
         e->show();
         type(*e, 44, QStringLiteral("wished-id"));
-        const std::optional<Record> values = update(*e);
+        const std::optional<Record> values = update(*e, d);
         QVERIFY(values);
         QCOMPARE((*values)[44], QStringLiteral("wished-id"));
         QCOMPARE(d.messages.size(), 1);
@@ -670,12 +701,12 @@ private Q_SLOTS:
 
     void anUnstorableCharacterKeepsTheEditorOpen()
     {
-        FakeDesktop d;
+        Desk d;
         writeBytes(d.namePath(), sample::file());
-        QPointer<Form2> e = new Form2(d.services(), sample::values());
+        QPointer<Form2> e = new Form2(d.services(), sample::values(), d.update());
         e->show();
         type(*e, 54, QStringLiteral("日記😀"));
-        QVERIFY(update(*e));
+        QVERIFY(update(*e, d));
         QCOMPARE(d.messages.size(), 1);
         QVERIFY(d.messages[0].contains(QStringLiteral("サイトの説明")));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -703,18 +734,18 @@ private Q_SLOTS:
     {
         QFETCH(QString, change);
         QFETCH(bool, asks);
-        FakeDesktop d;
+        Desk d;
         const Services s = d.services();
         const QString path = d.namePath();
         if (change != QLatin1String("created"))
             writeBytes(path, sample::file());
         // As at start-up: the palette is read, then the editor opens on it.
         try {
-            readProfile(path, [](int, const QString &) {}, &s.profileState->onDisk);
+            d.profile.load();
         } catch (const Failure &f) {
             QCOMPARE(f.number, err::FileNotFound);
         }
-        QPointer<Form2> e = new Form2(s, sample::values());
+        QPointer<Form2> e = new Form2(s, sample::values(), d.update());
         e->show();
         type(*e, 44, QStringLiteral("wished-id"));
 
@@ -737,7 +768,7 @@ private Q_SLOTS:
             QFileInfo::exists(path) ? std::optional(readBytes(path)) : std::nullopt;
 
         if (asks) {
-            QVERIFY(!update(*e)); // the palette is not handed what was not saved
+            QVERIFY(!update(*e, d)); // the palette is not handed what was not saved
             QCOMPARE(d.messages.size(), 1);
             QVERIFY(d.messages[0].contains(QDir::toNativeSeparators(path)));
             QVERIFY(d.messages[0].contains(QStringLiteral("もう一度")));
@@ -746,9 +777,9 @@ private Q_SLOTS:
             QVERIFY(e && e->isVisible());
             QCOMPARE(shown(*e, 44), QStringLiteral("wished-id"));
             QCOMPARE(readBytes(path), *onDisk);
-            QVERIFY(!s.profileState->unsaved);
+            QVERIFY(!d.profile.state().unsaved);
         }
-        const std::optional<Record> values = update(*e);
+        const std::optional<Record> values = update(*e, d);
         QVERIFY(values);
         QCOMPARE((*values)[44], QStringLiteral("wished-id"));
         QCOMPARE(d.messages.size(), asks ? 1 : 0);
@@ -759,30 +790,31 @@ private Q_SLOTS:
         QCOMPARE(*values, expected);
         QVERIFY(readBytes(path).contains("wished-id"));
         // What was saved is what the program now knows to be on disk.
-        QCOMPARE(s.profileState->onDisk, stampAt(path));
-        QVERIFY(!s.profileState->unsaved);
+        QCOMPARE(d.profile.state().onDisk, stampAt(path));
+        QVERIFY(!d.profile.state().unsaved);
     }
 
     // Told of one change, the user is told again of a later one: the second press
     // replaces only the file it was told of.
     void aFurtherChangeIsToldOfAgain()
     {
-        FakeDesktop d;
+        Desk d;
         const Services s = d.services();
         const QString path = d.namePath();
         writeBytes(path, sample::file());
-        s.profileState->onDisk = stampAt(path);
-        Form2 e(s, sample::values());
+        d.profile.load();
+        QCOMPARE(d.profile.state().onDisk, stampAt(path));
+        Form2 e(s, sample::values(), d.update());
         QByteArray other = sample::file();
         other.replace("taro@mail", "hana@mail");
         writeBytes(path, other);
-        QVERIFY(!update(e));
+        QVERIFY(!update(e, d));
         other.replace("hana@mail", "jiro@mail");
         writeBytes(path, other);
-        QVERIFY(!update(e));
+        QVERIFY(!update(e, d));
         QCOMPARE(d.messages.size(), 2);
         QCOMPARE(readBytes(path), other);
-        QVERIFY(update(e));
+        QVERIFY(update(e, d));
         QCOMPARE(d.messages.size(), 2);
         QCOMPARE(readBytes(path), sample::file());
     }
@@ -790,28 +822,29 @@ private Q_SLOTS:
     // Until a save succeeds, the values handed on are not on disk.
     void aFailedSaveLeavesValuesUnsaved()
     {
-        FakeDesktop d;
+        Desk d;
         const Services s = d.services();
         writeBytes(d.namePath(), sample::file());
-        s.profileState->onDisk = stampAt(d.namePath());
-        QPointer<Form2> e = new Form2(s, sample::values());
+        d.profile.load();
+        QCOMPARE(d.profile.state().onDisk, stampAt(d.namePath()));
+        QPointer<Form2> e = new Form2(s, sample::values(), d.update());
         type(*e, 54, QStringLiteral("日記😀"));
-        QVERIFY(update(*e));
+        QVERIFY(update(*e, d));
         QCOMPARE(d.messages.size(), 1);
-        QVERIFY(s.profileState->unsaved);
-        QCOMPARE(s.profileState->onDisk, stampOfBytes(sample::file()));
+        QVERIFY(d.profile.state().unsaved);
+        QCOMPARE(d.profile.state().onDisk, stampOfBytes(sample::file()));
         type(*e, 54, QStringLiteral("日記"));
-        QVERIFY(update(*e));
+        QVERIFY(update(*e, d));
         QCOMPARE(d.messages.size(), 1);
-        QVERIFY(!s.profileState->unsaved);
-        QCOMPARE(s.profileState->onDisk, stampAt(d.namePath()));
+        QVERIFY(!d.profile.state().unsaved);
+        QCOMPARE(d.profile.state().onDisk, stampAt(d.namePath()));
         delete e;
     }
 
     void looks()
     {
-        FakeDesktop d;
-        Form2 e(d.services(), numbered());
+        Desk d;
+        Form2 e(d.services(), numbered(), d.update());
         e.show();
         QVERIFY(QTest::qWaitForWindowExposed(&e));
         const struct { const char *name; QRgb background; } boxes[] = {
@@ -865,11 +898,11 @@ private Q_SLOTS:
     {
         QFETCH(int, length);
         QFETCH(QString, piece);
-        FakeDesktop d;
+        Desk d;
         Record start = numbered();
         for (int slot : InputSlots)
             start[slot] = (QStringLiteral("S%1").arg(slot) + piece.repeated(length / piece.size() + 1)).first(length);
-        Form2 e(d.services(), start);
+        Form2 e(d.services(), start, d.update());
         e.show();
         QApplication::setActiveWindow(&e);
         QVERIFY(QTest::qWaitForWindowActive(&e));
@@ -909,10 +942,10 @@ private Q_SLOTS:
         QFETCH(int, slot);
         QFETCH(QString, piece);
         const QString value = piece.repeated(20000 / piece.size());
-        FakeDesktop d;
+        Desk d;
         Record start = numbered();
         start[slot] = value;
-        Form2 e(d.services(), start);
+        Form2 e(d.services(), start, d.update());
         e.show();
         QVERIFY(QTest::qWaitForWindowExposed(&e));
         const QImage shown = entry(e, slot)->grab().toImage();
@@ -934,13 +967,13 @@ private Q_SLOTS:
     void longValuesAreEditedWhole()
     {
         QFETCH(int, slot);
-        FakeDesktop d;
+        Desk d;
         Record start = numbered();
         const QString value = QStringLiteral("ｱ山a").repeated(30000) + QStringLiteral("end");
         start[slot] = value;
         start[43] = value; // replaced below
         start[23] = value; // cleared below
-        Form2 e(d.services(), start);
+        Form2 e(d.services(), start, d.update());
         e.show();
         QApplication::setActiveWindow(&e);
         QVERIFY(QTest::qWaitForWindowActive(&e));
@@ -957,7 +990,7 @@ private Q_SLOTS:
         type(e, 43, QStringLiteral("typed"));
         clearButton(e, 1)->click();
 
-        const std::optional<Record> values = update(e);
+        const std::optional<Record> values = update(e, d);
         QVERIFY(values);
         QCOMPARE((*values)[slot], QStringLiteral("x") + value);
         QCOMPARE((*values)[43], QStringLiteral("typed"));
@@ -990,8 +1023,8 @@ private Q_SLOTS:
         QFETCH(bool, paste);
         QFETCH(QString, incoming);
         QFETCH(QString, saved);
-        FakeDesktop d;
-        Form2 e(d.services(), numbered());
+        Desk d;
+        Form2 e(d.services(), numbered(), d.update());
         e.show();
         QApplication::setActiveWindow(&e);
         QVERIFY(QTest::qWaitForWindowActive(&e));
@@ -1006,7 +1039,7 @@ private Q_SLOTS:
             commit.setCommitString(incoming);
             QApplication::sendEvent(w, &commit);
         }
-        const std::optional<Record> values = update(e);
+        const std::optional<Record> values = update(e, d);
         QVERIFY(values);
         QCOMPARE((*values)[slot], saved);
         QCOMPARE(d.messages, QStringList());
@@ -1035,11 +1068,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, value);
         QFETCH(bool, anywhere);
-        FakeDesktop d;
+        Desk d;
         Record start = numbered();
         start[54] = value;
         start[52] = value;
-        Form2 e(d.services(), start);
+        Form2 e(d.services(), start, d.update());
         e.show();
         QApplication::setActiveWindow(&e);
         QVERIFY(QTest::qWaitForWindowActive(&e));
@@ -1077,7 +1110,7 @@ private Q_SLOTS:
         QTest::keyClicks(entry(e, 52), QStringLiteral("x"));
         QCOMPARE(wrap(52), QTextOption::WrapAnywhere);
 
-        const std::optional<Record> values = update(e);
+        const std::optional<Record> values = update(e, d);
         QVERIFY(values);
         QCOMPARE((*values)[54], value);
         QCOMPARE((*values)[52], QStringLiteral("日記 ") + QStringLiteral("x").repeated(int(LongWordForTest) + 1));
@@ -1087,16 +1120,16 @@ private Q_SLOTS:
     // into the whole value, not into the beginning it shows.
     void typingAtOnceIntoALongFirstEntryKeepsTheValue()
     {
-        FakeDesktop d;
+        Desk d;
         Record start = numbered();
         const QString value = QStringLiteral("山田").repeated(5000) + QStringLiteral("end");
         start[1] = value;
-        Form2 e(d.services(), start);
+        Form2 e(d.services(), start, d.update());
         e.show();
         QVERIFY(QTest::qWaitForWindowActive(&e));
         QCOMPARE(QApplication::focusWidget(), entry(e, 1));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
-        const std::optional<Record> values = update(e);
+        const std::optional<Record> values = update(e, d);
         QVERIFY(values);
         QCOMPARE((*values)[1], QStringLiteral("x") + value);
     }
@@ -1114,11 +1147,11 @@ private Q_SLOTS:
         QFETCH(int, slot);
         const QString piece = QStringLiteral("a\r\nb\rc\u2028d\u2029e\u00A0f\tg\n山");
         const auto taken = [&](const QString &value) {
-            FakeDesktop d;
+            Desk d;
             Record start = numbered();
             start[slot] = value;
-            Form2 e(d.services(), start);
-            return update(e).value_or(Record())[slot];
+            Form2 e(d.services(), start, d.update());
+            return update(e, d).value_or(Record())[slot];
         };
         // Not handed on at all, both would be empty alike.
         const QString once = taken(piece);

@@ -107,7 +107,8 @@ private Q_SLOTS:
     {
         FakeDesktop d;
         Shell shell(d.services());
-        shell.palette().setValues(numbered());
+        shell.profile().setRecord(numbered());
+        QCOMPARE(shell.palette().values(), numbered());
         click(&shell.palette(), "Command1");
         QWidget *editor = window(QStringLiteral("Form2"));
         QCOMPARE(entry<QLineEdit>(*editor, 1)->text(), QStringLiteral("p1"));
@@ -118,7 +119,9 @@ private Q_SLOTS:
         QPointer<QWidget> gone = editor;
         click(editor, "btnキャンセル");
         QTRY_VERIFY(!gone);
-        shell.palette().setValue(1, QStringLiteral("changed"));
+        Record changed = shell.profile().record();
+        changed[1] = QStringLiteral("changed");
+        shell.profile().setRecord(changed);
         click(&shell.palette(), "Command1");
         QCOMPARE(entry<QLineEdit>(*window(QStringLiteral("Form2")), 1)->text(), QStringLiteral("changed"));
         QCOMPARE(shell.palette().values()[2], QStringLiteral("p2"));
@@ -140,7 +143,7 @@ private Q_SLOTS:
         if (!saves)
             QVERIFY(QDir(d.dir.path()).mkdir(QStringLiteral("NAME.txt")));
         Shell shell(d.services());
-        shell.palette().setValues(sample::values());
+        shell.profile().setRecord(sample::values());
         click(&shell.palette(), "Command1");
         QPointer<QWidget> editor = window(QStringLiteral("Form2"));
         entry<QLineEdit>(*editor, 44)->setText(QStringLiteral("wished-id"));
@@ -205,7 +208,7 @@ private Q_SLOTS:
         const Services s = d.services();
         writeBytes(d.namePath(), sample::file());
         Shell shell(s);
-        loadForm1(shell.palette(), s);
+        loadForm1(shell.palette(), shell.profile(), s);
         QCOMPARE(shell.palette().values(), sample::values());
         click(&shell.palette(), "Command1");
         QPointer<QWidget> editor = window(QStringLiteral("Form2"));
@@ -248,7 +251,7 @@ private Q_SLOTS:
         const Services s = d.services();
         writeBytes(d.namePath(), sample::file());
         Shell shell(s);
-        loadForm1(shell.palette(), s);
+        loadForm1(shell.palette(), shell.profile(), s);
         click(&shell.palette(), "Command1");
         QPointer<QWidget> editor = window(QStringLiteral("Form2"));
         entry<QLineEdit>(*editor, 44)->setText(QStringLiteral("wished-id😀"));
@@ -297,7 +300,7 @@ private Q_SLOTS:
         const QString path = d.namePath();
         writeBytes(path, sample::file());
         Shell shell(s);
-        loadForm1(shell.palette(), s);
+        loadForm1(shell.palette(), shell.profile(), s);
         QCOMPARE(shell.palette().values(), sample::values());
 
         if (fault == QLatin1String("cut short"))
@@ -335,7 +338,7 @@ private Q_SLOTS:
         s.openUrl = [](const QUrl &) { return false; };
         writeBytes(d.namePath(), sample::file());
         Shell shell(s);
-        loadForm1(shell.palette(), s);
+        loadForm1(shell.palette(), shell.profile(), s);
         QCOMPARE(d.messages.size(), 1);
         const Record design = shell.palette().values();
         QVERIFY(design != sample::values());
@@ -365,7 +368,7 @@ private Q_SLOTS:
         s.profilePath = d.dir.filePath(QStringLiteral("share/mq/NAME.txt"));
         s.ownProfileFolder = true;
         Shell shell(s);
-        loadForm1(shell.palette(), s);
+        loadForm1(shell.palette(), shell.profile(), s);
         const qsizetype reported = d.messages.size(); // that there is no NAME.txt yet
         click(&shell.palette(), "Command1");
         QPointer<QWidget> editor = window(QStringLiteral("Form2"));
@@ -378,6 +381,41 @@ private Q_SLOTS:
         writeProfile(s.profilePath, other);
         QTRY_COMPARE(shell.palette().values(), other);
         QCOMPARE(d.messages.size(), reported);
+    }
+
+    // A window asks by the callbacks it was made with, never by a signal of its own: what
+    // fails on the way comes back to the handler that asked as a plain exception, reported
+    // once by its trap, instead of crossing Qt's signal dispatch.
+    void noWindowAsksBySignal()
+    {
+        for (const QMetaObject *window : {&Form1::staticMetaObject, &Form2::staticMetaObject, &Form3::staticMetaObject})
+            for (int i = window->methodOffset(); i < window->methodCount(); ++i)
+                QVERIFY2(window->method(i).methodType() != QMetaMethod::Signal,
+                         qPrintable(QStringLiteral("%1::%2").arg(QLatin1String(window->className()),
+                                                                 QLatin1String(window->method(i).methodSignature()))));
+    }
+
+    // A save that fails under the Shell is reported once, by the click, and goes no
+    // further: the editor stays open with its entries, the palette shows the new values,
+    // and they count as unsaved.
+    void aFailedSaveIsReportedOnceByTheClick()
+    {
+        FakeDesktop d;
+        QVERIFY(QDir(d.dir.path()).mkdir(QStringLiteral("NAME.txt")));
+        Shell shell(d.services());
+        click(&shell.palette(), "Command1");
+        QPointer<QWidget> editor = window(QStringLiteral("Form2"));
+        entry<QLineEdit>(*editor, 44)->setText(QStringLiteral("wished-id"));
+        click(editor, "btn内容更新");
+        QCOMPARE(d.messages.size(), 1);
+        QVERIFY(d.messages[0].endsWith(QStringLiteral("【エラーコード＝75】")));
+        QCOMPARE(shell.palette().values()[44], QStringLiteral("wished-id"));
+        QCOMPARE(shell.profile().record(), shell.palette().values());
+        QVERIFY(shell.profile().state().unsaved);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(entry<QLineEdit>(*editor, 44)->text(), QStringLiteral("wished-id"));
+        editor->close();
     }
 
     void closingThePaletteClosesTheOthers()

@@ -1,5 +1,6 @@
 #include "displaywatch.h"
 #include "form1.h"
+#include "shell.h"
 #include "startup.h"
 #include "version.h"
 
@@ -76,7 +77,8 @@ private Q_SLOTS:
         FakeDesktop d;
         writeBytes(d.namePath(), sample::file());
         auto s = d.services();
-        Form1 f(s);
+        Shell shell(s);
+        Form1 &f = shell.palette();
         QString captionAtLaunch;
         QString firstBoxAtLaunch;
         s.openUrl = [&](const QUrl &url) {
@@ -85,7 +87,7 @@ private Q_SLOTS:
             firstBoxAtLaunch = f.values()[0];
             return true;
         };
-        loadForm1(f, s);
+        loadForm1(f, shell.profile(), s);
         QCOMPARE(f.windowTitle(), buildCaption());
         QCOMPARE(d.opened, QList<QUrl>{QUrl(QString::fromLatin1(build::HomePage))});
         QCOMPARE(captionAtLaunch, buildCaption());
@@ -103,8 +105,9 @@ private Q_SLOTS:
             d.opened << url;
             return false;
         };
-        Form1 f(s);
-        loadForm1(f, s);
+        Shell shell(s);
+        Form1 &f = shell.palette();
+        loadForm1(f, shell.profile(), s);
         QCOMPARE(f.windowTitle(), buildCaption());
         QCOMPARE(d.opened.size(), 1);
         QCOMPARE(d.messages, QStringList{QStringLiteral("ブラウザを起動できません。\r\r【エラーコード＝429】")});
@@ -115,8 +118,9 @@ private Q_SLOTS:
     void missingProfileIsReportedOnce()
     {
         FakeDesktop d;
-        Form1 f(d.services());
-        loadForm1(f, d.services());
+        Shell shell(d.services());
+        Form1 &f = shell.palette();
+        loadForm1(f, shell.profile(), d.services());
         QCOMPARE(d.opened.size(), 1);
         QCOMPARE(d.messages.size(), 1);
         QVERIFY(d.messages[0].endsWith(QStringLiteral("【エラーコード＝53】")));

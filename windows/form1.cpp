@@ -150,9 +150,10 @@ QPushButton *makeButton(QWidget *parent, const ButtonDesign &d)
 
 } // namespace
 
-Form1::Form1(Services services)
+Form1::Form1(Services services, PaletteRequests requests)
     : FixedWindow(Design)
     , m_services(std::move(services))
+    , m_requests(std::move(requests))
 {
     // The palette's own default font, which its boxes and buttons use.
     setFont(paletteFont());
@@ -234,19 +235,28 @@ void Form1::onBoxCopy(int slot)
 
 void Form1::onCommand1Click()
 {
-    trap(m_services, [&] { Q_EMIT editorRequested(); });
+    trap(m_services, [&] {
+        if (m_requests.showEditor)
+            m_requests.showEditor();
+    });
 }
 
 void Form1::onHelpClick()
 {
-    trap(m_services, [&] { Q_EMIT helpRequested(); });
+    trap(m_services, [&] {
+        if (m_requests.showHelp)
+            m_requests.showHelp();
+    });
 }
 
 void Form1::closeEvent(QCloseEvent *event)
 {
     // Nothing asked, nothing saved: the close is never refused.
     event->accept();
-    trap(m_services, [&] { Q_EMIT closed(); });
+    trap(m_services, [&] {
+        if (m_requests.closed)
+            m_requests.closed();
+    });
 }
 
 } // namespace mq

@@ -5,6 +5,7 @@
 #include "services.h"
 
 #include <array>
+#include <functional>
 
 class QPushButton;
 
@@ -12,25 +13,28 @@ namespace mq {
 
 class PaletteBox;
 
-// The palette: the running copy of the profile record, one drag source per slot.
+// What the palette asks of whoever made it. Called inside the asking handler's trap: a
+// failure there is reported once, by the click (or the close) that asked.
+struct PaletteRequests
+{
+    std::function<void()> showEditor; // 内容変更
+    std::function<void()> showHelp;   // ヘルプ
+    std::function<void()> closed;     // the palette is being closed, which ends the program
+};
+
+// The palette: shows the profile's record, one drag source per slot. The record is its
+// owner's; the palette is told it whole.
 class Form1 : public FixedWindow
 {
     Q_OBJECT
 public:
-    explicit Form1(Services services);
+    explicit Form1(Services services, PaletteRequests requests = {});
 
-    Record values() const;
     void setValues(const Record &values);
-    // One slot: the reader fills the palette line by line.
+    // One slot's box.
     void setValue(int slot, const QString &text);
-
-Q_SIGNALS:
-    // 内容変更 and ヘルプ: whoever made the palette shows that window. A failure on the
-    // way is reported by the click that asked.
-    void editorRequested();
-    void helpRequested();
-    // The palette is being closed, which ends the program.
-    void closed();
+    // What the boxes show.
+    Record values() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -42,6 +46,7 @@ private:
     void onHelpClick();
 
     Services m_services;
+    PaletteRequests m_requests;
     std::array<PaletteBox *, SlotCount> Text{};
     QPushButton *Command1 = nullptr; // 内容変更
     QPushButton *btnHelp = nullptr;  // ヘルプ

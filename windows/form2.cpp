@@ -1,19 +1,15 @@
 #include "form2.h"
 
 #include "captionbox.h"
-#include "derivation.h"
 #include "errorreport.h"
 #include "facebutton.h"
 #include "longlineedit.h"
 #include "longtextedit.h"
 #include "look.h"
 #include "oneline.h"
-#include "profilefile.h"
-#include "profilefolder.h"
 #include "slotnames.h"
 #include "wordwrap.h"
 
-#include <QFrame>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QLineEdit>
@@ -160,46 +156,19 @@ constexpr bool madeBefore(const Control &a, const Control &b)
     return place(a) < place(b);
 }
 
-// The derived slots' entries: never shown, but every slot has an entry to load and clear.
-struct HiddenEntry
-{
-    Slot slot;
-    int left, top; // twips, inside Frame1
-};
-constexpr QRect Frame1Design(0, 0, 2535, 975); // twips
-constexpr QSize HiddenEntrySize(255, 270);     // twips
-constexpr HiddenEntry HiddenEntries[] = {
-    {Slot::氏名漢字, 0, 0}, {Slot::氏名ひらがな, 240, 0}, {Slot::姓ひらがな, 480, 0},
-    {Slot::名ひらがな, 720, 0}, {Slot::氏名カタカナ, 960, 0}, {Slot::姓カタカナ, 1200, 0},
-    {Slot::名カタカナ, 1440, 0}, {Slot::氏名半角カナ, 1680, 0}, {Slot::氏名英字, 1920, 0},
-    {Slot::郵便番号ハイフンあり, 0, 240}, {Slot::郵便番号ハイフンなし, 240, 240}, {Slot::住所, 480, 240},
-    {Slot::電話番号ハイフンあり, 720, 240}, {Slot::電話番号ハイフンなし, 960, 240}, {Slot::携帯ハイフンあり, 1200, 240},
-    {Slot::携帯ハイフンなし, 1440, 240}, {Slot::生年月日スラッシュ, 1680, 240}, {Slot::生年月日ハイフン, 1920, 240},
-    {Slot::メールアドレス, 720, 480}, {Slot::銀行名支店名, 960, 480},
-};
-
-// A typed slot's entry stands on the window, a derived slot's is hidden: one each.
-constexpr bool everySlotHasOneEntry()
+// A typed slot has one entry on the window, a derived slot none.
+constexpr bool everyTypedSlotHasOneEntry()
 {
     std::array<int, SlotCount> entries{};
-    for (const Control &c : Controls) {
-        if (c.kind != Kind::Entry)
-            continue;
-        if (!isTyped(c.index))
-            return false;
-        ++entries[std::size_t(c.index)];
-    }
-    for (const HiddenEntry &h : HiddenEntries) {
-        if (isTyped(h.slot))
-            return false;
-        ++entries[std::size_t(h.slot)];
-    }
-    for (int n : entries)
-        if (n != 1)
+    for (const Control &c : Controls)
+        if (c.kind == Kind::Entry)
+            ++entries[std::size_t(c.index)];
+    for (int slot = 0; slot < SlotCount; ++slot)
+        if (entries[std::size_t(slot)] != (isTyped(slot) ? 1 : 0))
             return false;
     return true;
 }
-static_assert(everySlotHasOneEntry());
+static_assert(everyTypedSlotHasOneEntry());
 
 struct DesignText
 {
@@ -331,23 +300,12 @@ void put(QWidget *w, const QString &text)
 
 } // namespace
 
-Form2::Form2(Services services, const Record &start)
+Form2::Form2(Services services, const Record &start, Update update)
     : FixedWindow(Design)
     , m_services(std::move(services))
+    , m_update(std::move(update))
 {
     setStyleSheet(lookSheet());
-
-    // Frame1 first, so that it lies behind everything (it is never shown anyway).
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(px(Frame1Design.x()), px(Frame1Design.y()), px(Frame1Design.width()), px(Frame1Design.height()));
-    Frame1->setVisible(false);
-    for (const HiddenEntry &h : HiddenEntries) {
-        auto *e = new LongLineEdit(Frame1);
-        e->setObjectName(slotObjectName(h.slot));
-        e->setGeometry(px(h.left), px(h.top), px(HiddenEntrySize.width()), px(HiddenEntrySize.height()));
-        Text[h.slot] = e;
-    }
 
     // Made in the order they stack in, chained for Tab in the table's.
     constexpr std::size_t ControlCount = std::size(Controls);
@@ -392,16 +350,20 @@ QString Form2::entry(int slot) const
     return plainTextOf(Text.at(slot));
 }
 
+// A slot without an entry is kept in the record the editor started from.
 void Form2::setEntry(int slot, const QString &text)
 {
-    put(Text.at(slot), text);
+    if (QWidget *w = Text.at(slot))
+        put(w, text);
+    else
+        m_start.at(slot) = text;
 }
 
 Record Form2::entries() const
 {
-    Record r;
-    for (int i = 0; i < SlotCount; ++i)
-        r[i] = entry(i);
+    Record r = m_start;
+    for (int slot : InputSlots)
+        r[slot] = entry(slot);
     return r;
 }
 
@@ -436,30 +398,8 @@ void Form2::onUpdateClick()
 {
     commitComposition();
     trap(m_services, [&] {
-        const Record values = deriveRecord(entries());
-        ProfileState *const profile = m_services.profileState.get();
-        // Another program's edit is not overwritten unasked: the first press says so and
-        // changes nothing, not even the palette; a second one replaces that very file.
-        const FileStamp now = stampAt(m_services.profilePath);
-        if (saveWouldReplaceAnEdit(m_onDiskAtStart, now) && m_changeToldOf != now) {
-            m_changeToldOf = now;
-            throw changedOnDisk(m_services.profilePath);
-        }
-        Q_EMIT updated(values);
-        // Until the save is done the palette shows what is not on disk, and must not be
-        // made to follow the disk.
-        if (profile)
-            profile->unsaved = true;
-        if (m_services.ownProfileFolder)
-            makeFolderFor(m_services.profilePath);
-        FileStamp written;
-        writeProfile(m_services.profilePath, values, &written);
-        m_onDiskAtStart = written;
-        m_changeToldOf.reset();
-        if (profile) {
-            profile->onDisk = written;
-            profile->unsaved = false;
-        }
+        if (m_update)
+            m_update(entries());
         close();
     });
 }

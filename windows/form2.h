@@ -5,26 +5,25 @@
 #include "services.h"
 
 #include <array>
-#include <optional>
+#include <functional>
 
-class QFrame;
 class QLineEdit;
 class QPushButton;
 
 namespace mq {
 
-// The editor: a working copy of the record in 57 entries (20 of them hidden).
+// The editor: the record it was handed, its 37 typed values in entries. It collects an
+// edit and hands it on; it neither keeps the profile nor touches the file.
 class Form2 : public FixedWindow
 {
     Q_OBJECT
 public:
-    // Loads the entries from `start`, the palette's values when it opens.
-    Form2(Services services, const Record &start);
+    // Takes the record the edit builds to whoever keeps the profile; a throw is the
+    // update's failure, reported by the click, and keeps the editor open.
+    using Update = std::function<void(const Record &entries)>;
 
-Q_SIGNALS:
-    // 内　容　更　新: the 57 values derived from the entries, handed on before they are
-    // saved, so that the palette shows them whether or not the save succeeds.
-    void updated(const mq::Record &values);
+    // Loads the entries from `start`, the record as the palette shows it when it opens.
+    Form2(Services services, const Record &start, Update update);
 
 private:
     void load(const Record &start);
@@ -37,19 +36,16 @@ private:
     void onCancelClick();
 
     Services m_services;
-    // Each control array indexed as the design numbers it.
+    Update m_update;
+    // The record it started from, for the slots without an entry (the derived ones): the
+    // update derives them afresh, a group's clear button empties them with its entries.
+    Record m_start;
+    // Each control array indexed as the design numbers it; a derived slot has no entry.
     std::array<QWidget *, SlotCount> Text{};
     std::array<QLineEdit *, 46> 項目{};
     std::array<QPushButton *, 6> Command1{};
     QPushButton *btn内容更新 = nullptr;
     QPushButton *btnキャンセル = nullptr;
-    QFrame *Frame1 = nullptr;
-
-    // The file as it was when the entries were loaded, or when they were last saved: a
-    // file that is no longer that holds an edit made elsewhere since.
-    FileStamp m_onDiskAtStart = m_services.profileState ? m_services.profileState->onDisk : FileStamp{};
-    // Such a file the user was told of: a second press replaces it, if it is still that.
-    std::optional<FileStamp> m_changeToldOf;
 };
 
 } // namespace mq

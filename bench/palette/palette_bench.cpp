@@ -16,6 +16,7 @@
 #include "form1.h"
 #include "form2.h"
 #include "look.h"
+#include "profile.h"
 #include "services.h"
 #include "slotnames.h"
 
@@ -172,7 +173,7 @@ void measure(Case &c, const Services &services)
     if (timeEditor) {
         QElapsedTimer t;
         t.start();
-        auto *editor = new Form2(services, c.values);
+        auto *editor = new Form2(services, c.values, {});
         PaintWatch watch(editor);
         editor->show();
         watch.waitUntilPainted();
@@ -188,7 +189,11 @@ void measureEntry(EntryCase &c, const Services &services)
     QTemporaryDir folder;
     Services saving = services;
     saving.profilePath = folder.filePath(QStringLiteral("NAME.txt"));
-    QPointer<Form2> editor = new Form2(saving, c.values);
+    // Its update saved as the program's profile saves it.
+    Profile profile(saving.profilePath, false);
+    QPointer<Form2> editor = new Form2(saving, c.values, [&profile, edit = profile.beginEdit()](const Record &entries) mutable {
+        profile.update(edit, entries);
+    });
     {
         PaintWatch watch(editor);
         editor->show();
@@ -201,6 +206,10 @@ void measureEntry(EntryCase &c, const Services &services)
         std::exit(1);
     }
     QWidget *entry = editor->findChild<QWidget *>(slotObjectName(c.slot));
+    if (!entry) {
+        std::fprintf(stderr, "slot %d has no entry in the editor: it is derived\n", c.slot);
+        std::exit(1);
+    }
     auto *multi = qobject_cast<QPlainTextEdit *>(entry);
     QWidget *surface = multi ? multi->viewport() : entry;
     QGuiApplication::clipboard()->setText(c.values[c.slot]);

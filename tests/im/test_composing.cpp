@@ -5,6 +5,7 @@
 // reset(). Qt's offscreen platform has no input method that composes, so this one is
 // built in, and plays either part.
 #include "form2.h"
+#include "profile.h"
 #include "profilefile.h"
 
 #include "fakedesktop.h"
@@ -14,7 +15,6 @@
 #include <QAccessibleActionInterface>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QtPlugin>
 #include <QtTest>
 #include <qpa/qplatforminputcontext.h>
@@ -159,7 +159,13 @@ private Q_SLOTS:
         QFETCH(ComposingContext::Part, part);
         ComposingContext::current->part = part;
         FakeDesktop d;
-        QPointer<Form2> e = new Form2(d.services(), Record());
+        // Saved as the program saves it; what the palette is told, recorded.
+        Profile profile(d.namePath(), false);
+        QList<Record> told;
+        profile.setShow([&](const Record &values) { told << values; });
+        QPointer<Form2> e = new Form2(d.services(), Record(), [&profile, edit = profile.beginEdit()](const Record &entries) mutable {
+            profile.update(edit, entries);
+        });
         e->show();
         QVERIFY(QTest::qWaitForWindowActive(e));
         QLineEdit *entry = ::entry<QLineEdit>(*e, slot);
@@ -168,10 +174,9 @@ private Q_SLOTS:
         ComposingContext::current->compose(composed);
         QCOMPARE(entry->text(), QString()); // shown, not yet typed
 
-        QSignalSpy updated(e.data(), &Form2::updated);
         press(button(*e, QStringLiteral("btn内容更新")), accessible);
-        QTRY_COMPARE(updated.count(), 1);
-        QCOMPARE(updated.first().first().value<Record>()[slot], composed);
+        QTRY_COMPARE(told.size(), qsizetype(1));
+        QCOMPARE(told.first()[slot], composed);
         QVERIFY(!ComposingContext::current->composing());
         QVERIFY(d.messages.isEmpty());
         // The slot's line of NAME.txt: the first line is the file's own, then slot 0 on.
@@ -200,7 +205,7 @@ private Q_SLOTS:
         QFETCH(ComposingContext::Part, part);
         ComposingContext::current->part = part;
         FakeDesktop d;
-        Form2 e(d.services(), Record());
+        Form2 e(d.services(), Record(), {});
         e.show();
         QVERIFY(QTest::qWaitForWindowActive(&e));
         QLineEdit *entry = ::entry<QLineEdit>(e, 10);

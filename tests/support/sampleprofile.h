@@ -9,7 +9,7 @@
 // as the palette shows it, and as NAME.txt holds it (tests/data/sample_NAME.txt).
 namespace sample {
 
-// The 37 entries typed; the hidden ones empty.
+// The 37 entries typed; the derived slots empty.
 mq::Record entries();
 // The 57 palette values those entries give.
 mq::Record values();

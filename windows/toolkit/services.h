@@ -1,12 +1,9 @@
 #pragma once
 
-#include "filestamp.h"
-
 #include <QString>
 #include <QUrl>
 
 #include <functional>
-#include <memory>
 
 namespace mq {
 
@@ -22,10 +19,6 @@ struct Services
     QString profilePath;
     // Its folder is the program's own data folder, made at the first save.
     bool ownProfileFolder = false;
-    // What is known of that file on disk, shared by every copy of this value: the reader
-    // and the saves keep it, so that another program's edit is neither shown late nor
-    // overwritten unasked.
-    std::shared_ptr<ProfileState> profileState = std::make_shared<ProfileState>();
 };
 
 } // namespace mq
