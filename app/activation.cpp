@@ -1,6 +1,6 @@
-#include "activation.h"
+#include "app/activation.h"
 
-#include "fixedwindow.h"
+#include "toolkit/fixedwindow.h"
 
 #include <QGuiApplication>
 #include <QWidget>

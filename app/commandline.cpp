@@ -1,6 +1,6 @@
-#include "commandline.h"
+#include "app/commandline.h"
 
-#include "version.h"
+#include "app/version.h"
 
 #include <QFile>
 

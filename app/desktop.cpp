@@ -1,8 +1,8 @@
-#include "desktop.h"
+#include "app/desktop.h"
 
-#include "errorreport.h"
-#include "launcher.h"
-#include "startup.h"
+#include "app/launcher.h"
+#include "app/startup.h"
+#include "toolkit/errorreport.h"
 
 #include <QMessageBox>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "profilelocation.h"
-#include "services.h"
+#include "app/profilelocation.h"
+#include "toolkit/services.h"
 
 namespace mq {
 

@@ -1,4 +1,4 @@
-#include "displaywatch.h"
+#include "app/displaywatch.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "endonsignals.h"
+#include "app/endonsignals.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

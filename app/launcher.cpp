@@ -1,6 +1,6 @@
-#include "launcher.h"
+#include "app/launcher.h"
 
-#include "sessionsetup.h"
+#include "app/sessionsetup.h"
 
 #include <QCoreApplication>
 #include <QFile>

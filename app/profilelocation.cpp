@@ -1,7 +1,7 @@
-#include "profilelocation.h"
+#include "app/profilelocation.h"
 
-#include "profilefile.h"
-#include "version.h"
+#include "app/version.h"
+#include "profile/profilefile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "profilelock.h"
+#include "app/profilelock.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "sessionsetup.h"
+#include "app/sessionsetup.h"
 
 #include <QFileInfo>
 #include <QLibraryInfo>

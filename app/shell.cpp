@@ -1,9 +1,9 @@
-#include "shell.h"
+#include "app/shell.h"
 
-#include "errorreport.h"
-#include "fileprobe.h"
-#include "form2.h"
-#include "form3.h"
+#include "profile/fileprobe.h"
+#include "toolkit/errorreport.h"
+#include "windows/form2.h"
+#include "windows/form3.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "form1.h"
-#include "profile.h"
-#include "services.h"
+#include "profile/profile.h"
+#include "toolkit/services.h"
+#include "windows/form1.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,9 +1,9 @@
-#include "startup.h"
+#include "app/startup.h"
 
-#include "errorreport.h"
-#include "form1.h"
-#include "profile.h"
-#include "version.h"
+#include "app/version.h"
+#include "profile/profile.h"
+#include "toolkit/errorreport.h"
+#include "windows/form1.h"
 
 namespace mq {
 

@@ -5,9 +5,9 @@
 // the same bytes, with and without forcing them to the disk, and against the same durable
 // save done bare.
 //   derive_bench [rounds]
-#include "derivation.h"
-#include "failure.h"
-#include "profilefile.h"
+#include "profile/derivation.h"
+#include "profile/failure.h"
+#include "profile/profilefile.h"
 
 #include "measure.h"
 #include "sampleprofile.h"

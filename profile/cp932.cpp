@@ -1,6 +1,6 @@
-#include "cp932.h"
+#include "profile/cp932.h"
 
-#include "failure.h"
+#include "profile/failure.h"
 
 #include <QSysInfo>
 

@@ -1,6 +1,6 @@
-#include "derivation.h"
+#include "profile/derivation.h"
 
-#include "kana.h"
+#include "profile/kana.h"
 
 namespace mq {
 

@@ -1,4 +1,4 @@
-#include "filefault.h"
+#include "profile/filefault.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "fileprobe.h"
+#include "profile/fileprobe.h"
 
 #include <QFile>
 #include <QFileInfo>

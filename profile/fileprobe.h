@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filefault.h"
+#include "profile/filefault.h"
 
 #include <QString>
 

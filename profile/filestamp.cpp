@@ -1,7 +1,7 @@
-#include "filestamp.h"
+#include "profile/filestamp.h"
 
-#include "fileprobe.h"
-#include "profilefile.h"
+#include "profile/fileprobe.h"
+#include "profile/profilefile.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "failure.h"
+#include "profile/failure.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,4 +1,4 @@
-#include "kana.h"
+#include "profile/kana.h"
 
 namespace mq {
 

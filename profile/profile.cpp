@@ -1,8 +1,8 @@
-#include "profile.h"
+#include "profile/profile.h"
 
-#include "derivation.h"
-#include "profilefile.h"
-#include "profilefolder.h"
+#include "profile/derivation.h"
+#include "profile/profilefile.h"
+#include "profile/profilefolder.h"
 
 namespace mq {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "filestamp.h"
-#include "record.h"
+#include "profile/filestamp.h"
+#include "profile/record.h"
 
 #include <QString>
 

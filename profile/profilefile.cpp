@@ -1,11 +1,11 @@
-#include "profilefile.h"
+#include "profile/profilefile.h"
 
-#include "cp932.h"
-#include "derivation.h"
-#include "fileprobe.h"
-#include "filefault.h"
-#include "filestamp.h"
-#include "savedevice.h"
+#include "profile/cp932.h"
+#include "profile/derivation.h"
+#include "profile/filefault.h"
+#include "profile/fileprobe.h"
+#include "profile/filestamp.h"
+#include "profile/savedevice.h"
 
 #include <QFile>
 #include <QFileInfo>

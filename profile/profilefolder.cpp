@@ -1,6 +1,6 @@
-#include "profilefolder.h"
+#include "profile/profilefolder.h"
 
-#include "filefault.h"
+#include "profile/filefault.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schema.h"
+#include "profile/schema.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "savedevice.h"
+#include "profile/savedevice.h"
 
-#include "fileprobe.h"
+#include "profile/fileprobe.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "schema.h"
+#include "profile/schema.h"
 
 namespace mq {
 

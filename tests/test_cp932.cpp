@@ -1,4 +1,4 @@
-#include "cp932.h"
+#include "profile/cp932.h"
 
 #include "systemcp932.h"
 

@@ -1,6 +1,6 @@
-#include "derivation.h"
-#include "failure.h"
-#include "profilefile.h"
+#include "profile/derivation.h"
+#include "profile/failure.h"
+#include "profile/profilefile.h"
 
 #include "sampleprofile.h"
 

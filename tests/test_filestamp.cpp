@@ -1,6 +1,6 @@
-#include "failure.h"
-#include "filestamp.h"
-#include "profilefile.h"
+#include "profile/failure.h"
+#include "profile/filestamp.h"
+#include "profile/profilefile.h"
 
 #include "sampleprofile.h"
 

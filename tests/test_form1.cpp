@@ -1,7 +1,7 @@
-#include "failure.h"
-#include "form1.h"
-#include "palettebox.h"
-#include "textline.h"
+#include "profile/failure.h"
+#include "toolkit/palettebox.h"
+#include "toolkit/textline.h"
+#include "windows/form1.h"
 
 #include "fakedesktop.h"
 #include "ink.h"

@@ -1,5 +1,5 @@
-#include "form3.h"
-#include "look.h"
+#include "toolkit/look.h"
+#include "windows/form3.h"
 
 #include "fakedesktop.h"
 

@@ -1,5 +1,5 @@
-#include "cp932.h"
-#include "kana.h"
+#include "profile/cp932.h"
+#include "profile/kana.h"
 
 #include "systemcp932.h"
 

@@ -1,9 +1,9 @@
 // The entries for values of any length: whatever the user does, each ends with the value,
 // the cursor and the clipboard a QLineEdit or QPlainTextEdit holding the whole value ends
 // with, while it lays out only a stretch of it.
-#include "longlineedit.h"
-#include "longtextedit.h"
-#include "oneline.h"
+#include "toolkit/longlineedit.h"
+#include "toolkit/longtextedit.h"
+#include "toolkit/oneline.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,8 @@
-#include "derivation.h"
-#include "failure.h"
-#include "filestamp.h"
-#include "profile.h"
-#include "profilefile.h"
+#include "profile/derivation.h"
+#include "profile/failure.h"
+#include "profile/filestamp.h"
+#include "profile/profile.h"
+#include "profile/profilefile.h"
 
 #include "sampleprofile.h"
 

@@ -1,8 +1,8 @@
-#include "derivation.h"
-#include "failure.h"
-#include "profilefile.h"
-#include "record.h"
-#include "savedevice.h"
+#include "profile/derivation.h"
+#include "profile/failure.h"
+#include "profile/profilefile.h"
+#include "profile/record.h"
+#include "profile/savedevice.h"
 
 #include "sampleprofile.h"
 

@@ -1,5 +1,5 @@
-#include "failure.h"
-#include "profilefolder.h"
+#include "profile/failure.h"
+#include "profile/profilefolder.h"
 
 #include "sampleprofile.h"
 

@@ -1,5 +1,5 @@
-#include "derivation.h"
-#include "schema.h"
+#include "profile/derivation.h"
+#include "profile/schema.h"
 
 #include <QSet>
 #include <QtTest>

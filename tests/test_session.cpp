@@ -1,6 +1,6 @@
 // What the program asks of Qt before it starts, from what the desktop offers: the input
 // method on Wayland, and a title bar of its own where the compositor draws none.
-#include "sessionsetup.h"
+#include "app/sessionsetup.h"
 
 #include <QtTest>
 

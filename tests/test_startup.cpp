@@ -1,8 +1,8 @@
-#include "displaywatch.h"
-#include "form1.h"
-#include "shell.h"
-#include "startup.h"
-#include "version.h"
+#include "app/displaywatch.h"
+#include "app/shell.h"
+#include "app/startup.h"
+#include "app/version.h"
+#include "windows/form1.h"
 
 #include "fakedesktop.h"
 #include "sampleprofile.h"

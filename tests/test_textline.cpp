@@ -1,5 +1,5 @@
-#include "look.h"
-#include "textline.h"
+#include "toolkit/look.h"
+#include "toolkit/textline.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>

@@ -1,8 +1,8 @@
 // The title bar a window draws itself where the compositor draws none: the caption and a
 // close box above the design, which keeps its own layout below it.
-#include "fixedwindow.h"
-#include "look.h"
-#include "titlebar.h"
+#include "toolkit/fixedwindow.h"
+#include "toolkit/look.h"
+#include "toolkit/titlebar.h"
 
 #include <QtTest>
 

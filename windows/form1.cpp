@@ -1,11 +1,11 @@
-#include "form1.h"
+#include "windows/form1.h"
 
-#include "dragdata.h"
-#include "errorreport.h"
-#include "facebutton.h"
-#include "look.h"
-#include "palettebox.h"
-#include "slotnames.h"
+#include "toolkit/dragdata.h"
+#include "toolkit/errorreport.h"
+#include "toolkit/facebutton.h"
+#include "toolkit/look.h"
+#include "toolkit/palettebox.h"
+#include "windows/slotnames.h"
 
 #include <QClipboard>
 #include <QCloseEvent>

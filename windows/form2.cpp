@@ -1,14 +1,14 @@
-#include "form2.h"
+#include "windows/form2.h"
 
-#include "captionbox.h"
-#include "errorreport.h"
-#include "facebutton.h"
-#include "longlineedit.h"
-#include "longtextedit.h"
-#include "look.h"
-#include "oneline.h"
-#include "slotnames.h"
-#include "wordwrap.h"
+#include "toolkit/captionbox.h"
+#include "toolkit/errorreport.h"
+#include "toolkit/facebutton.h"
+#include "toolkit/longlineedit.h"
+#include "toolkit/longtextedit.h"
+#include "toolkit/look.h"
+#include "toolkit/oneline.h"
+#include "toolkit/wordwrap.h"
+#include "windows/slotnames.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "fixedwindow.h"
-#include "record.h"
-#include "services.h"
+#include "profile/record.h"
+#include "toolkit/fixedwindow.h"
+#include "toolkit/services.h"
 
 #include <array>
 #include <functional>

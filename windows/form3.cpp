@@ -1,9 +1,9 @@
-#include "form3.h"
+#include "windows/form3.h"
 
-#include "errorreport.h"
-#include "facebutton.h"
-#include "linecontrol.h"
-#include "look.h"
+#include "toolkit/errorreport.h"
+#include "toolkit/facebutton.h"
+#include "toolkit/linecontrol.h"
+#include "toolkit/look.h"
 
 #include <QLabel>
 #include <QPixmap>

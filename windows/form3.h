@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fixedwindow.h"
-#include "services.h"
+#include "toolkit/fixedwindow.h"
+#include "toolkit/services.h"
 
 #include <array>
 

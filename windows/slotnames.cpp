@@ -1,4 +1,4 @@
-#include "slotnames.h"
+#include "windows/slotnames.h"
 
 namespace mq {
 

@@ -12,13 +12,13 @@
 // Each case of a round runs right after the others, so that the machine's drift hits all
 // of them alike; the ratios are those of the medians. Offscreen unless QT_QPA_PLATFORM
 // says otherwise; under X (xvfb-run) the figures include the X server's work.
-#include "fontsetup.h"
-#include "form1.h"
-#include "form2.h"
-#include "look.h"
-#include "profile.h"
-#include "services.h"
-#include "slotnames.h"
+#include "app/fontsetup.h"
+#include "profile/profile.h"
+#include "toolkit/look.h"
+#include "toolkit/services.h"
+#include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/slotnames.h"
 
 #include "measure.h"
 #include "sampleprofile.h"

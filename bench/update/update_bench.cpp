@@ -2,11 +2,11 @@
 // against the floor timed in the same run: the same durable save done bare (one write,
 // fsync, rename, fsync of the folder). A plain write of the same bytes, as before, too.
 //   update_bench [rounds]
-#include "form1.h"
-#include "profilefile.h"
-#include "services.h"
-#include "shell.h"
-#include "slotnames.h"
+#include "app/shell.h"
+#include "profile/profilefile.h"
+#include "toolkit/services.h"
+#include "windows/form1.h"
+#include "windows/slotnames.h"
 
 #include "measure.h"
 #include "sampleprofile.h"

@@ -7,10 +7,10 @@
 //                                 program's own handling of SIGTERM, SIGHUP and SIGINT
 //   crash_writer once DIR         saves A to DIR/NAME.txt once
 //   crash_writer once-named DIR   the same through a named temporary file
-#include "endonsignals.h"
-#include "failure.h"
-#include "profilefile.h"
-#include "savedevice.h"
+#include "app/endonsignals.h"
+#include "profile/failure.h"
+#include "profile/profilefile.h"
+#include "profile/savedevice.h"
 
 #include "sampleprofile.h"
 

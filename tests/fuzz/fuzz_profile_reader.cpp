@@ -4,11 +4,11 @@
 // reader stops early only where nothing changes); a save of it must keep the old file
 // beside the new one unless the new one is the old one byte for byte; and a save of the
 // values derived from it, as the editor saves, must read back as stored.
-#include "cp932.h"
-#include "derivation.h"
-#include "failure.h"
-#include "profilefile.h"
-#include "record.h"
+#include "profile/cp932.h"
+#include "profile/derivation.h"
+#include "profile/failure.h"
+#include "profile/profilefile.h"
+#include "profile/record.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -4,9 +4,9 @@
 // and drops it on reset(); Fcitx5's does nothing on commit() and hands it over on
 // reset(). Qt's offscreen platform has no input method that composes, so this one is
 // built in, and plays either part.
-#include "form2.h"
-#include "profile.h"
-#include "profilefile.h"
+#include "profile/profile.h"
+#include "profile/profilefile.h"
+#include "windows/form2.h"
 
 #include "fakedesktop.h"
 #include "slotcontrols.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services.h"
+#include "toolkit/services.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "slotnames.h"
+#include "windows/slotnames.h"
 
 #include <QWidget>
 

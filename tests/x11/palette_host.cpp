@@ -13,11 +13,11 @@
 //   boxes-N.txt    all 57 texts (escaped as above), when DIR/request says "dump N"
 //   boxes-exit.txt the same on exit; "quit" in DIR/request closes the palette.
 
-#include "form1.h"
-#include "look.h"
-#include "palettebox.h"
-#include "services.h"
-#include "textline.h"
+#include "toolkit/look.h"
+#include "toolkit/palettebox.h"
+#include "toolkit/services.h"
+#include "toolkit/textline.h"
+#include "windows/form1.h"
 
 #include "sampleprofile.h"
 #include "slotcontrols.h"

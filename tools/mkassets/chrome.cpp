@@ -1,6 +1,6 @@
 #include "chrome.h"
 
-#include "look.h"
+#include "toolkit/look.h"
 
 #include <QLinearGradient>
 

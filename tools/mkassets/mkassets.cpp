@@ -1,10 +1,10 @@
 // Writes the program icon and the three help pictures into the folder given as the
 // only argument. Run under QT_QPA_PLATFORM=offscreen; run.sh does it all.
-#include "derivation.h"
 #include "icon.h"
 #include "imagefiles.h"
-#include "look.h"
 #include "pictures.h"
+#include "profile/derivation.h"
+#include "toolkit/look.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "pictures.h"
 
+#include "app/startup.h"
 #include "chrome.h"
-#include "derivation.h"
-#include "form1.h"
-#include "look.h"
-#include "startup.h"
+#include "profile/derivation.h"
+#include "toolkit/look.h"
+#include "windows/form1.h"
 
 #include <QPainterPath>
 #include <QTextDocument>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record.h"
+#include "profile/record.h"
 
 #include <QImage>
 

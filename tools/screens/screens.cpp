@@ -1,10 +1,10 @@
 // Shows the palette with the sample profile and the editor (or, with "help", the help
 // window) beside it, and saves a picture of the screen; with "palette", of the palette
 // alone:  screens <out.png> [help|palette|editor] [titlebar]   (run on a real X server, e.g. Xvfb)
-#include "fixedwindow.h"
-#include "look.h"
-#include "services.h"
-#include "shell.h"
+#include "app/shell.h"
+#include "toolkit/fixedwindow.h"
+#include "toolkit/look.h"
+#include "toolkit/services.h"
 
 #include "sampleprofile.h"
 

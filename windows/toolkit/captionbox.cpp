@@ -1,7 +1,7 @@
-#include "captionbox.h"
+#include "toolkit/captionbox.h"
 
-#include "look.h"
-#include "textline.h"
+#include "toolkit/look.h"
+#include "toolkit/textline.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -1,4 +1,4 @@
-#include "dragdata.h"
+#include "toolkit/dragdata.h"
 
 #include <QMimeData>
 

@@ -1,4 +1,4 @@
-#include "errorreport.h"
+#include "toolkit/errorreport.h"
 
 namespace mq {
 

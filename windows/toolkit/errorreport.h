@@ -1,7 +1,7 @@
 #pragma once
 
-#include "failure.h"
-#include "services.h"
+#include "profile/failure.h"
+#include "toolkit/services.h"
 
 #include <QString>
 

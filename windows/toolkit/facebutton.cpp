@@ -1,7 +1,7 @@
-#include "facebutton.h"
+#include "toolkit/facebutton.h"
 
-#include "look.h"
-#include "textline.h"
+#include "toolkit/look.h"
+#include "toolkit/textline.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "fixedwindow.h"
+#include "toolkit/fixedwindow.h"
 
-#include "look.h"
-#include "titlebar.h"
+#include "toolkit/look.h"
+#include "toolkit/titlebar.h"
 
 #include <QDragEnterEvent>
 #include <QGuiApplication>

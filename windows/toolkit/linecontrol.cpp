@@ -1,4 +1,4 @@
-#include "linecontrol.h"
+#include "toolkit/linecontrol.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "longlineedit.h"
+#include "toolkit/longlineedit.h"
 
 #include <QFontMetricsF>
 #include <QStyle>

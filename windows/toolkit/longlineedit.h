@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stretch.h"
+#include "toolkit/stretch.h"
 
 #include <QLineEdit>
 #include <QString>

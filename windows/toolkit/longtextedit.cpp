@@ -1,5 +1,5 @@
-#include "longtextedit.h"
-#include "wordwrap.h"
+#include "toolkit/longtextedit.h"
+#include "toolkit/wordwrap.h"
 
 #include <QFontMetricsF>
 #include <QScrollBar>

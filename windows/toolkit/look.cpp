@@ -1,4 +1,4 @@
-#include "look.h"
+#include "toolkit/look.h"
 
 #include "mq.xpm"
 

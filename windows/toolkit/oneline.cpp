@@ -1,4 +1,4 @@
-#include "oneline.h"
+#include "toolkit/oneline.h"
 
 #include <QLineEdit>
 

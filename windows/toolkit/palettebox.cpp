@@ -1,8 +1,8 @@
-#include "palettebox.h"
+#include "toolkit/palettebox.h"
 
-#include "look.h"
-#include "record.h"
-#include "textline.h"
+#include "profile/record.h"
+#include "toolkit/look.h"
+#include "toolkit/textline.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

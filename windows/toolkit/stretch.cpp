@@ -1,4 +1,4 @@
-#include "stretch.h"
+#include "toolkit/stretch.h"
 
 #include <QAccessible>
 #include <QApplication>

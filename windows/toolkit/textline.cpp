@@ -1,4 +1,4 @@
-#include "textline.h"
+#include "toolkit/textline.h"
 
 #include <QFontInfo>
 #include <QGlyphRun>

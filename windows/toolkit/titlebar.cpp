@@ -1,4 +1,4 @@
-#include "titlebar.h"
+#include "toolkit/titlebar.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

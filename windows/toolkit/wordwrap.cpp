@@ -1,4 +1,4 @@
-#include "wordwrap.h"
+#include "toolkit/wordwrap.h"
 
 #include <QPlainTextEdit>
 #include <QTextBoundaryFinder>
