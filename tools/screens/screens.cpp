@@ -38,7 +38,7 @@ int main(int argc, char *argv[])
 
     mq::Shell shell(quiet);
     mq::Form1 &palette = shell.palette();
-    palette.setValues(sample::values());
+    shell.profile().setRecord(sample::values());
     palette.move(10, 10);
     palette.show();
     int rc = 0;
