@@ -16,15 +16,21 @@ namespace {
 
 bool breaksParagraph(QChar c)
 {
-    // What QTextDocument::setPlainText turns into a paragraph break.
-    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator || c == QChar(0xfdd0)
-        || c == QChar(0xfdd1);
+    return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator;
 }
 
-// Text as the document holds it once given it as plain text, one character for one.
+// What QTextDocument::setPlainText turns into a paragraph break besides LF and U+2029.
+bool becomesBreak(QChar c)
+{
+    return c == QLatin1Char('\r') || c == QChar(0xfdd0) || c == QChar(0xfdd1);
+}
+
+// Text with one character for each the document holds once given it as plain text: LF
+// and U+2029 stand as they are (both one paragraph break), so that a value of lines is not
+// copied; CR LF, CR and the frame marks become LF.
 QString documentForm(QString text)
 {
-    const qsizetype first = std::find_if(text.cbegin(), text.cend(), breaksParagraph) - text.cbegin();
+    const qsizetype first = std::find_if(text.cbegin(), text.cend(), becomesBreak) - text.cbegin();
     if (first == text.size())
         return text;
     // One pass in place: a CR LF becomes one break, as it does in the document.
@@ -35,7 +41,7 @@ QString documentForm(QString text)
         QChar c = d[r];
         if (c == QLatin1Char('\r') && r + 1 < n && d[r + 1] == QLatin1Char('\n'))
             c = d[++r];
-        d[w++] = breaksParagraph(c) ? QChar::ParagraphSeparator : c;
+        d[w++] = becomesBreak(c) ? QLatin1Char('\n') : c;
     }
     text.truncate(w);
     return text;
@@ -93,7 +99,8 @@ qsizetype LongTextEdit::visibleCharacters() const
     qreal narrowest = metrics.horizontalAdvance(QLatin1Char('i'));
     for (QChar c : QStringLiteral("l.,:;'|! "))
         narrowest = std::min(narrowest, metrics.horizontalAdvance(c));
-    const qsizetype lines = qsizetype(std::max(height(), 1) / metrics.lineSpacing()) + 2;
+    // Lines scroll whole: one more may show in part.
+    const qsizetype lines = qsizetype(std::max(height(), 1) / metrics.lineSpacing()) + 1;
     const qsizetype perLine = qsizetype(std::max(width(), 1) / std::max(narrowest, qreal(1))) + 1;
     return lines * perLine;
 }
@@ -127,8 +134,10 @@ qsizetype LongTextEdit::stretchStart(const QString &whole, qsizetype start, qsiz
     // From a paragraph's start where one is near, so that its lines wrap as they would in
     // the whole value.
     const qsizetype from = std::max(qsizetype(0), start - keep);
-    const qsizetype paragraph = QStringView(whole).sliced(from, start - from).lastIndexOf(QChar::ParagraphSeparator);
-    return paragraph >= 0 ? from + paragraph + 1 : start;
+    for (qsizetype at = start - 1; at >= from; --at)
+        if (breaksParagraph(whole.at(at)))
+            return at + 1;
+    return start;
 }
 
 bool LongTextEdit::event(QEvent *event)

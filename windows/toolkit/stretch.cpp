@@ -86,7 +86,9 @@ void Stretch::setValue(QString whole)
     m_stretchEdited = false;
     m_farAnchor.reset();
     m_undo.reset();
-    frame(0, 0, false);
+    // Just what the entry shows and a margin beyond: a value put in is laid out as little as
+    // can be until the cursor moves.
+    frame(0, 0, false, false);
 }
 
 void Stretch::textChanged()
@@ -129,7 +131,7 @@ qsizetype Stretch::margin() const
     return m_margin;
 }
 
-void Stretch::frame(qsizetype cursor, qsizetype anchor, bool cover)
+void Stretch::frame(qsizetype cursor, qsizetype anchor, bool cover, bool slack)
 {
     consolidate();
     // The entry's own undo history ends with the text it held.
@@ -137,7 +139,7 @@ void Stretch::frame(qsizetype cursor, qsizetype anchor, bool cover)
     const qsizetype size = m_whole.size();
     // Half a margin of slack beyond the margin settle() keeps: the stretch moves every half
     // margin the cursor goes.
-    const qsizetype keep = margin() + margin() / 2;
+    const qsizetype keep = margin() + (slack ? margin() / 2 : 0);
     const qsizetype lo = cover ? std::min(cursor, anchor) : cursor;
     const qsizetype hi = cover ? std::max(cursor, anchor) : cursor;
     qsizetype start = 0;

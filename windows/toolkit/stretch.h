@@ -102,7 +102,10 @@ private:
     std::pair<qsizetype, qsizetype> selectedRange() const;
     qsizetype margin() const;
     void consolidate();
-    void frame(qsizetype cursor, qsizetype anchor, bool cover);
+    // The stretch moved so that it holds the cursor (a position in the value) with a margin
+    // and slack on each side, and the anchor too when cover is set (else an anchor beyond
+    // it is held as a far anchor); the text in view stays where it is.
+    void frame(qsizetype cursor, qsizetype anchor, bool cover, bool slack = true);
     void settle();
     void showWhole();
     void replaceSelection(QString text);
