@@ -13,11 +13,9 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTextDocument>
 
 #include <algorithm>
-#include <limits>
 #include <numeric>
 #include <tuple>
 

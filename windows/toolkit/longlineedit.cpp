@@ -1,10 +1,10 @@
 #include "toolkit/longlineedit.h"
 
-#include <QFontMetricsF>
+#include "toolkit/oneline.h"
+
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-#include <algorithm>
 #include <limits>
 
 namespace mq {
@@ -26,11 +26,8 @@ qsizetype LongLineEdit::laidOutAnchor() const
 
 void LongLineEdit::layOut(const QString &text)
 {
-    // The validator would turn a stored value's line breaks into spaces.
-    const QValidator *v = validator();
-    setValidator(nullptr);
-    setText(text);
-    setValidator(v);
+    // As it is: the validator would turn a stored value's line breaks into spaces.
+    setLineText(this, text);
 }
 
 void LongLineEdit::selectLaidOut(qsizetype anchor, qsizetype cursor)
@@ -61,11 +58,7 @@ void LongLineEdit::restoreView(qsizetype position, bool)
 
 qsizetype LongLineEdit::visibleCharacters() const
 {
-    const QFontMetricsF metrics(font());
-    qreal narrowest = metrics.horizontalAdvance(QLatin1Char('i'));
-    for (QChar c : QStringLiteral("l.,:;'|! "))
-        narrowest = std::min(narrowest, metrics.horizontalAdvance(c));
-    return qsizetype(std::max(width(), 1) / std::max(narrowest, qreal(1))) + 1;
+    return charactersAcross(font(), width());
 }
 
 QString LongLineEdit::takenIn(QString text) const

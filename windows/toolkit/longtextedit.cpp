@@ -95,14 +95,9 @@ void LongTextEdit::restoreView(qsizetype position, bool)
 
 qsizetype LongTextEdit::visibleCharacters() const
 {
-    const QFontMetricsF metrics(font());
-    qreal narrowest = metrics.horizontalAdvance(QLatin1Char('i'));
-    for (QChar c : QStringLiteral("l.,:;'|! "))
-        narrowest = std::min(narrowest, metrics.horizontalAdvance(c));
     // Lines scroll whole: one more may show in part.
-    const qsizetype lines = qsizetype(std::max(height(), 1) / metrics.lineSpacing()) + 1;
-    const qsizetype perLine = qsizetype(std::max(width(), 1) / std::max(narrowest, qreal(1))) + 1;
-    return lines * perLine;
+    const qsizetype lines = qsizetype(std::max(height(), 1) / QFontMetricsF(font()).lineSpacing()) + 1;
+    return lines * charactersAcross(font(), width());
 }
 
 bool LongTextEdit::ownUndoAvailable() const

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -67,6 +68,15 @@ qsizetype characterBoundary(const QString &text, qsizetype p, bool after)
     if (after)
         return text.at(p - 1).isHighSurrogate() ? p + 1 : p;
     return text.at(p - 1).isHighSurrogate() ? p - 1 : p;
+}
+
+qsizetype charactersAcross(const QFont &font, int width)
+{
+    const QFontMetricsF metrics(font);
+    qreal narrowest = metrics.horizontalAdvance(QLatin1Char('i'));
+    for (QChar c : QStringLiteral("l.,:;'|! "))
+        narrowest = std::min(narrowest, metrics.horizontalAdvance(c));
+    return qsizetype(std::max(width, 1) / std::max(narrowest, qreal(1))) + 1;
 }
 
 QString Stretch::value() const

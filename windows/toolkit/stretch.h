@@ -8,7 +8,7 @@
 #include <utility>
 
 class QContextMenuEvent;
-class QInputMethodEvent;
+class QFont;
 class QKeyEvent;
 class QMouseEvent;
 class QWidget;
@@ -18,6 +18,10 @@ namespace mq {
 // The nearest place at or before (after) p where a character ends, so that a stretch never
 // cuts a surrogate pair or a character from its marks.
 qsizetype characterBoundary(const QString &text, qsizetype p, bool after);
+
+// As many characters of font as stand side by side in width pixels at most, each counted
+// as wide as the narrowest.
+qsizetype charactersAcross(const QFont &font, int width);
 
 // What an entry that lays out only a stretch of its value does for the Stretch: its own
 // text is the stretch. Positions are in what the entry lays out.
@@ -82,7 +86,6 @@ public:
     QString value() const;
     // The value (as the entry holds it), the cursor at its start.
     void setValue(QString whole);
-    qsizetype laidOut() const { return m_host.laidOutLength(); }
 
     // The entry's text changed: by the user within an event, else put in from outside as
     // a new value.

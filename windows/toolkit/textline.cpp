@@ -1,5 +1,7 @@
 #include "toolkit/textline.h"
 
+#include "toolkit/oneline.h"
+
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QPainter>
@@ -213,12 +215,8 @@ constexpr qsizetype LargestPart = 8192;
 
 QString asOneLine(QStringView text)
 {
-    QString line = text.toString();
-    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    for (QChar &c : line)
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t') || c == QChar::LineSeparator
-            || c == QChar::ParagraphSeparator)
-            c = QLatin1Char(' ');
+    QString line = lineBreaksAsSpaces(text.toString());
+    line.replace(QLatin1Char('\t'), QLatin1Char(' '));
     return line;
 }
 
