@@ -197,11 +197,15 @@ DesktopOffer probeDesktop(const UserSettings &user)
         return offer;
     SessionBus bus;
     offer.fcitx5 = bus.owned("org.fcitx.Fcitx5");
-    offer.ibus = bus.owned("org.freedesktop.IBus");
     if (offer.fcitx5)
+        offer.fcitx5Module = QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                                               QStringLiteral("/platforminputcontexts/libfcitx5platforminputcontextplugin.so"));
+    // Only what chooseSessionSetUp would look at next: each question is a round trip at start-up.
+    if (offer.fcitx5 && offer.fcitx5Module)
+        return offer;
+    offer.ibus = bus.owned("org.freedesktop.IBus");
+    if (offer.fcitx5 && !offer.ibus)
         offer.ibusPortal = bus.owned("org.freedesktop.portal.IBus");
-    offer.fcitx5Module = QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
-                                           QStringLiteral("/platforminputcontexts/libfcitx5platforminputcontextplugin.so"));
     return offer;
 }
 

@@ -20,16 +20,20 @@ FileStamp stampOfBytes(QByteArrayView bytes)
     return {FileStamp::Kind::File, bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
 }
 
-FileStamp stampOfOpenFile(int fd)
+FileStamp stampOfOpenFile(int fd, QByteArrayView head)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(head);
     // A profile takes a few kilobytes; a larger buffer would stay in the program's memory.
     char buffer[4096];
-    qint64 size = 0;
+    qint64 size = head.size();
     for (;;) {
+        // Larger than any profile: not one the reader takes, so not one the palette shows.
+        if (size > MaxProfileBytes)
+            return {};
         const ssize_t n = ::pread(fd, buffer, sizeof buffer, off_t(size));
         if (n < 0 && errno == EINTR)
             continue;
@@ -39,9 +43,6 @@ FileStamp stampOfOpenFile(int fd)
             break;
         hash.addData(QByteArrayView(buffer, n));
         size += n;
-        // Larger than any profile: not one the reader takes, so not one the palette shows.
-        if (size > MaxProfileBytes)
-            return {};
     }
     return {FileStamp::Kind::File, size, hash.result()};
 }

@@ -35,8 +35,9 @@ struct FileStamp
 // A file holding exactly these bytes: what a save leaves behind.
 FileStamp stampOfBytes(QByteArrayView bytes);
 
-// The whole of an open file, from its start, whatever has been read of it already.
-FileStamp stampOfOpenFile(int fd);
+// The whole of an open file, from its start, whatever has been read of it already;
+// `head`, the bytes at its start as just read from it, is not read again.
+FileStamp stampOfOpenFile(int fd, QByteArrayView head = {});
 
 // What stands at `path` now. A pipe or a device is not opened, and is Unknown.
 FileStamp stampAt(const QString &path);

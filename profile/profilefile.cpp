@@ -386,8 +386,8 @@ QByteArray readFileBytes(const QString &path, Extent extent, FileStamp *stamp = 
         throw tooLargeFile(path, ::fstat(fd.get(), &st) == 0 ? qint64(st.st_size) : kept, MaxProfileBytes,
                            Operation::Read);
     bytes.truncate(kept);
-    if (stamp) // from the file read, whatever has taken its name since
-        *stamp = stampOfOpenFile(fd.get());
+    if (stamp) // from the file read, whatever has taken its name since; what was read is not read again
+        *stamp = stampOfOpenFile(fd.get(), bytes);
     return bytes;
 }
 
