@@ -120,12 +120,8 @@ into 10
 keys y a m a d a F8 Return
 mark
 xdo mousemove --window "$editor" "$update_x" "$update_y" click 1
-if saved "$work/before"; then
-    im_check_slot "$profile" 1 "$yamada_kanji" 山田
-    im_check_slot "$profile" 10 "$yamada_kana" ﾔﾏﾀﾞ
-else
-    fail "NAME.txt was not saved: $(tail -3 "$work/mq.log")"
-fi
+im_check_saved 1 "$yamada_kanji" 山田 \
+    10 "$yamada_kana" ﾔﾏﾀﾞ
 
 step="still composing, 内容更新 pressed by a screen reader"
 open_editor
@@ -134,11 +130,7 @@ keys s a t o u F8
 sleep 1 # the conversion shown before the press
 mark
 im_run "$python" "$here/atspi.py" press 内容変更 内容更新 || fail "could not press 内容更新"
-if saved "$work/before"; then
-    im_check_slot "$profile" 10 bbc4b3 ｻﾄｳ
-else
-    fail "NAME.txt was not saved: $(tail -3 "$work/mq.log")"
-fi
+im_check_saved 10 bbc4b3 ｻﾄｳ
 
 # Unconverted this time: what is shown is the hiragana.
 step="still composing, 内容更新 clicked"
@@ -147,11 +139,7 @@ into 1
 keys y a m a d a
 mark
 xdo mousemove --window "$editor" "$update_x" "$update_y" click 1
-if saved "$work/before"; then
-    im_check_slot "$profile" 1 82e282dc82be やまだ
-else
-    fail "NAME.txt was not saved: $(tail -3 "$work/mq.log")"
-fi
+im_check_saved 1 82e282dc82be やまだ
 
 step="end"
 x=$(xdo search --onlyvisible --name 'ＭＱ \(β[0-9.]*\)' 2>/dev/null | head -1)

@@ -145,6 +145,19 @@ im_check_slot() { # profile slot hex text
     fi
 }
 
+# Once the script's saved says NAME.txt ($profile) was written after $work/before, checks
+# each slot given as im_check_slot does.
+im_check_saved() { # slot hex text [slot hex text...]
+    if ! saved "$work/before"; then
+        fail "NAME.txt was not saved: $(tail -3 "$work/mq.log")"
+        return
+    fi
+    while (($#)); do
+        im_check_slot "$profile" "$1" "$2" "$3"
+        shift 3
+    done
+}
+
 # Mozc on from the start, in hiragana, as a Japanese desktop has it: IBus's Mozc.
 im_mozc_ibus_config() {
     mkdir -p "$work/home/.config/mozc"

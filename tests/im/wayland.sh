@@ -158,12 +158,8 @@ keys Tab Tab BackSpace
 keys y a m a d a F8 Return
 mark
 press 内容変更 内容更新
-if saved "$work/before"; then
-    im_check_slot "$profile" 1 "$yamada_kanji" 山田
-    im_check_slot "$profile" 10 "$yamada_kana" ﾔﾏﾀﾞ
-else
-    fail "NAME.txt was not saved: $(tail -3 "$work/mq.log")"
-fi
+im_check_saved 1 "$yamada_kanji" 山田 \
+    10 "$yamada_kana" ﾔﾏﾀﾞ
 
 step="still composing, 内容更新 pressed by a screen reader"
 open_editor
@@ -172,11 +168,7 @@ keys s a t o u F8
 sleep 1 # the conversion shown before the press
 mark
 press 内容変更 内容更新
-if saved "$work/before"; then
-    im_check_slot "$profile" 10 bbc4b3 ｻﾄｳ
-else
-    fail "NAME.txt was not saved: $(tail -3 "$work/mq.log")"
-fi
+im_check_saved 10 bbc4b3 ｻﾄｳ
 
 if ((failures)); then
     im_typed_slots "$profile" | grep -qaE 'yamada|satou' &&

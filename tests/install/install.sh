@@ -58,8 +58,7 @@ stop() { x11_quit_palette "$mq_pid" || fail "the palette did not close"; }
 step="first start"
 start first
 box=$(x11_window 'ＶＢエラー') || die "the first start showed no report"
-for _ in $(seq 100); do grep -q 'エラーコード＝53】' "$work/first.err" && break; sleep 0.05; done
-grep -q 'エラーコード＝53】' "$work/first.err" && ok "the first start reports 53" ||
+x11_wait_file_line "$work/first.err" 'エラーコード＝53】' && ok "the first start reports 53" ||
     fail "the first start reported: $(cat "$work/first.err")"
 x11_dismiss "$box" || die "the report box would not close"
 palette=$(x11_window "$caption") || die "no palette after the report"

@@ -12,30 +12,21 @@ if (($# != 3)); then
     exit 2
 fi
 mq=$1 wltoken=$2
-skip() { echo "SKIP: $*" >&2; exit 77; }
-command -v sway >/dev/null || skip "no Wayland compositor to test with (Debian package: sway)"
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=sway.bash
+source "$here/sway.bash"
+wl_need_sway
 command -v swaymsg >/dev/null || skip "no swaymsg (Debian package: sway)"
 [[ -x $wltoken ]] || skip "wltoken was not built (Debian package: libwayland-dev)"
-ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
-    skip "Qt's Wayland platform is not installed (Debian package: qt6-wayland)"
+wl_need_qt
 
 work=$3/wayland-activate-run
 rm -rf "$work"
 mkdir -p "$work/one" "$work/other" "$work/runtime" "$work/home" "$work/bin" || exit 1
-here=$(cd "$(dirname "$0")" && pwd)
 cp "$here/../data/sample_NAME.txt" "$work/one/NAME.txt" && cp "$here/../data/sample_NAME.txt" "$work/other/NAME.txt" || exit 1
 printf '#!/bin/sh\nexit 0\n' >"$work/bin/xdg-open"
 chmod 755 "$work/bin/xdg-open"
-as_user=()
-if (($(id -u) == 0)); then
-    command -v setpriv >/dev/null || skip "running as root without setpriv to become another user"
-    chown -R nobody:nogroup "$work"
-    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-    for f in "$mq" "$wltoken"; do
-        "${as_user[@]}" test -x "$f" || skip "the user nobody cannot run $f (a folder on its way is not open to others)"
-    done
-fi
-chmod 700 "$work/runtime"
+wl_as_user "$mq" "$wltoken"
 run() { "${as_user[@]}" env -i HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" PATH="$work/bin:/usr/bin:/bin" "$@"; }
 
 pids=()
@@ -45,9 +36,6 @@ cleanup() {
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
 }
 trap cleanup EXIT
-failures=0
-fail() { echo "FAIL${step:+ ($step)}: $*" >&2; failures=$((failures + 1)); }
-die() { fail "$@"; echo "(all output in $work)" >&2; exit 1; }
 ok() { echo "ok: $*"; }
 
 cat >"$work/sway.conf" <<'CONF'
@@ -64,11 +52,10 @@ chmod 644 "$work/sway.conf"
 (exec "${as_user[@]}" env -i HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" PATH="$work/bin:/usr/bin:/bin" \
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$work/sway.conf" >"$work/sway.log" 2>&1) &
 pids+=($!)
-socket= ipc=
+socket=$(wl_sway_socket) ipc=
 for _ in $(seq 100); do
-    socket=$(cd "$work/runtime" 2>/dev/null && ls wayland-* 2>/dev/null | grep -v lock | head -1)
     ipc=$(ls "$work/runtime"/sway-ipc.*.sock 2>/dev/null | head -1)
-    [[ -n $socket && -n $ipc ]] && break
+    [[ -n $ipc ]] && break
     sleep 0.05
 done
 [[ -n $socket && -n $ipc ]] || die "sway did not start: $(tail -5 "$work/sway.log")"

@@ -12,26 +12,18 @@ if (($# != 4)); then
     exit 2
 fi
 host=$1 target=$2 pointer=$3
-skip() { echo "SKIP: $*" >&2; exit 77; }
-command -v sway >/dev/null || skip "no Wayland compositor to test with (Debian package: sway)"
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=sway.bash
+source "$here/sway.bash"
+wl_need_sway
 [[ -x $pointer ]] || skip "wlpointer was not built (Debian package: libwayland-dev)"
-ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
-    skip "Qt's Wayland platform is not installed (Debian package: qt6-wayland)"
+wl_need_qt
 
 work=$4/wayland-drag-run
 rm -rf "$work"
 mkdir -p "$work/palette" "$work/drops" "$work/runtime" "$work/home" || exit 1
-as_user=()
-if (($(id -u) == 0)); then
-    command -v setpriv >/dev/null || skip "running as root without setpriv to become another user"
-    chown -R nobody:nogroup "$work"
-    # KILL when this script dies, however it dies.
-    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --pdeathsig KILL)
-    for f in "$host" "$target" "$pointer"; do
-        "${as_user[@]}" test -x "$f" || skip "the user nobody cannot run $f (a folder on its way is not open to others)"
-    done
-fi
-chmod 700 "$work/runtime"
+# As nobody: KILL when this script dies, however it dies.
+wl_as_user --pdeathsig KILL -- "$host" "$target" "$pointer"
 run() { "${as_user[@]}" env -i HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" PATH=/usr/bin:/bin "$@"; }
 # Started in the background with no shell in between, so that the pid kept is the
 # program's own: a shell's pid ended on exit left its compositor running.
@@ -55,9 +47,6 @@ cleanup() {
     for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
 }
 trap cleanup EXIT
-failures=0
-fail() { echo "FAIL${step:+ ($step)}: $*" >&2; failures=$((failures + 1)); }
-die() { fail "$@"; echo "(all output in $work)" >&2; exit 1; }
 
 cat >"$work/sway.conf" <<'CONF'
 output HEADLESS-1 resolution 1280x1024 position 0 0
@@ -70,13 +59,7 @@ for_window [app_id="drop_target"] floating enable, move position 600 300
 CONF
 chmod 644 "$work/sway.conf"
 start WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$work/sway.conf" >"$work/sway.log" 2>&1
-socket=
-for _ in $(seq 100); do
-    socket=$(cd "$work/runtime" 2>/dev/null && ls wayland-* 2>/dev/null | grep -v lock | head -1)
-    [[ -n $socket ]] && break
-    sleep 0.05
-done
-[[ -n $socket ]] || die "sway did not start: $(tail -5 "$work/sway.log")"
+socket=$(wl_sway_socket) || die "sway did not start: $(tail -5 "$work/sway.log")"
 client() { start WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland "$@"; }
 
 values=$work/values.txt

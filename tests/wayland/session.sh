@@ -10,23 +10,17 @@
 set -u
 (($# == 2)) || { echo "usage: session.sh MQ WORK_PARENT" >&2; exit 2; }
 mq=$1
-skip() { echo "SKIP: $*" >&2; exit 77; }
-command -v sway >/dev/null || skip "no Wayland compositor to test with (Debian package: sway)"
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=sway.bash
+source "$here/sway.bash"
+wl_need_sway
 command -v dbus-daemon >/dev/null || skip "no session bus (Debian package: dbus-daemon)"
-ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
-    skip "Qt's Wayland platform is not installed (Debian package: qt6-wayland)"
+wl_need_qt
 
 work=$2/wayland-session-run
 rm -rf "$work"
 mkdir -p "$work/runtime" "$work/home" "$work/bin" "$work/profile" || exit 1
-as_user=()
-if (($(id -u) == 0)); then
-    command -v setpriv >/dev/null || skip "running as root without setpriv to become another user"
-    chown -R nobody:nogroup "$work"
-    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-    "${as_user[@]}" test -x "$mq" || skip "the user nobody cannot run $mq (a folder on its way is not open to others)"
-fi
-chmod 700 "$work/runtime"
+wl_as_user "$mq"
 # The browser is never opened: the launcher's stand-in writes down what it was given.
 printf '#!/bin/sh\nenv > "%s/browser-env"\n' "$work" >"$work/bin/xdg-open"
 chmod 755 "$work/bin/xdg-open"
@@ -40,8 +34,6 @@ cleanup() {
     for g in "${pgids[@]}"; do kill -KILL -- "-$g" 2>/dev/null; done
 }
 trap cleanup EXIT
-failures=0
-fail() { echo "FAIL${step:+ ($step)}: $*" >&2; failures=$((failures + 1)); }
 
 base_env=(HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/home/.config"
           PATH="$work/bin:/usr/bin:/bin" LANG=C.UTF-8)
@@ -107,11 +99,7 @@ for compositor in sway mutter; do
         spawn "$work/sway.log" env WAYLAND_DISPLAY="$display" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
             WLR_RENDERER=pixman DBUS_SESSION_BUS_ADDRESS="unix:path=$bus" sway -c "$work/sway.conf"
         # sway names its own socket.
-        for ((i = 0; i < 100; ++i)); do
-            display=$(cd "$work/runtime" && ls wayland-* 2>/dev/null | grep -v lock | head -1)
-            [[ -n $display ]] && break
-            sleep 0.05
-        done
+        display=$(wl_sway_socket)
     else
         spawn "$work/mutter.log" env DBUS_SESSION_BUS_ADDRESS="unix:path=$bus" \
             mutter --headless --wayland --no-x11 --virtual-monitor 1024x768 --wayland-display="$display"

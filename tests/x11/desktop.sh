@@ -111,7 +111,6 @@ x11_wait_state "$palette" Iconic || fail "the palette could not be minimised"
 # What a launcher gives the program it starts: a startup id with the time of the user's click.
 "$watch" >"$work/watch.out" 2>"$work/watch.err" &
 x11_pids+=("$!")
-x11_wait_file_line() { for _ in $(seq 100); do grep -q -F -- "$2" "$1" 2>/dev/null && return 0; sleep 0.05; done; return 1; }
 x11_wait_file_line "$work/watch.out" watching || die "startup_watch did not start: $(cat "$work/watch.err")"
 launch_id="mq-test-launch-$$_TIME987654"
 DESKTOP_STARTUP_ID=$launch_id timeout 10 "$mq" --profile "$work/profile/../profile/NAME.txt" >"$work/second.out" 2>"$work/second.err"
@@ -139,8 +138,7 @@ expect_report() { # what number
     local box
     box=$(x11_window 'ＶＢエラー') || { fail "no report box for $1"; return; }
     x11_dismiss "$box" || fail "the report box would not close"
-    for _ in $(seq 100); do grep -q "【エラーコード＝$2】" "$work/report.err" && break; sleep 0.05; done
-    grep -q "【エラーコード＝$2】" "$work/report.err" && ok "$1: reported ($2)" ||
+    x11_wait_file_line "$work/report.err" "【エラーコード＝$2】" && ok "$1: reported ($2)" ||
         fail "$1: no report $2 (stderr: $(cat "$work/report.err"))"
 }
 run_reporting() { # env...

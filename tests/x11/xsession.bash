@@ -45,6 +45,9 @@ x11_wait_file() {
     return 1
 }
 
+# Waits up to 5 s for the file $1 to hold the text $2.
+x11_wait_file_line() { for _ in $(seq 100); do grep -q -F -- "$2" "$1" 2>/dev/null && return 0; sleep 0.05; done; return 1; }
+
 # Starts Xvfb on a display it picks itself and exports DISPLAY.
 x11_start_xvfb() {
     local work=$1 fdfile=$1/xvfb.display
