@@ -62,11 +62,6 @@ FileStamp stampAt(const QString &path)
     return stamp;
 }
 
-bool unchangedOnDisk(const FileStamp &seen, const QString &path)
-{
-    return seen.kind != FileStamp::Kind::Unknown && stampAt(path) == seen;
-}
-
 bool saveWouldReplaceAnEdit(const FileStamp &base, const FileStamp &now)
 {
     return base.kind != FileStamp::Kind::Unknown && now.kind != FileStamp::Kind::Absent && now != base;

@@ -42,10 +42,6 @@ FileStamp stampOfOpenFile(int fd, QByteArrayView head = {});
 // What stands at `path` now. A pipe or a device is not opened, and is Unknown.
 FileStamp stampAt(const QString &path);
 
-// Whether the file at `path` is still in the state `seen`. An Unknown state is never
-// confirmed: what could not be looked at may have changed.
-bool unchangedOnDisk(const FileStamp &seen, const QString &path);
-
 // Whether saving over `now` would lose an edit made since `base` was read or written: a
 // file is there and it is not `base`. Nothing is lost where no file is, and a base never
 // read (the profile could not be read at start-up) is another matter than an edit since.

@@ -59,6 +59,14 @@ void replaceByRename(const QString &path, const QByteArray &bytes)
 
 const FileStamp absent{FileStamp::Kind::Absent, 0, {}};
 
+// Whether the file at `path` is still in the state `seen`, as the program tells another
+// program's edit: an Unknown state is never confirmed, since what could not be looked at
+// may have changed.
+bool unchangedOnDisk(const FileStamp &seen, const QString &path)
+{
+    return seen.kind != FileStamp::Kind::Unknown && stampAt(path) == seen;
+}
+
 } // namespace
 
 class TestFileStamp : public QObject
